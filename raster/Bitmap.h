@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "raster/Canvas.h"
+#include "raster/Pixel.h"
+#include "raster/Rect.h"
+
+namespace vemlo {
+
+// Raised for misuse of a bitmap: a row outside it, an impossible size.
+class ERasterError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A picture of Width x Height 32-bit pixels (see Pixel.h), rows top-down and
+// packed: a row is exactly Width pixels. Any size is allowed, 0 x 0 included.
+// Each bitmap owns one canvas to draw on; copying a bitmap copies the pixels
+// and gives the copy a canvas of its own (no clip region, unlocked).
+class TBitmap {
+ public:
+  // The largest pixel store a bitmap accepts: 2 GiB.
+  static constexpr size_t MaxBytes = size_t{2} << 30;
+
+  TBitmap();
+  TBitmap(int width, int height);
+  TBitmap(const TBitmap& other);
+  TBitmap(TBitmap&& other) noexcept;
+  TBitmap& operator=(const TBitmap& other);
+  TBitmap& operator=(TBitmap&& other) noexcept;
+  ~TBitmap();
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  TRect BoundsRect() const { return {0, 0, FWidth, FHeight}; }
+  bool Empty() const { return FWidth == 0 || FHeight == 0; }
+
+  // Resizes to width x height; every pixel becomes black. Raises ERasterError
+  // for a negative size or one above MaxBytes.
+  void SetSize(int width, int height);
+
+  // Row y counted from the top; raises "Scan line index out of range" for a
+  // row outside 0 to Height - 1.
+  TPixel* RowPixels(int y);
+  const TPixel* RowPixels(int y) const;
+
+  // All pixels, row after row from the top (nullptr when empty).
+  TPixel* Pixels() { return FPixels.data(); }
+  const TPixel* Pixels() const { return FPixels.data(); }
+
+  // Unchecked pixel access for code that has already clipped.
+  TPixel& At(int x, int y) { return FPixels[size_t(y) * size_t(FWidth) + size_t(x)]; }
+  TPixel At(int x, int y) const { return FPixels[size_t(y) * size_t(FWidth) + size_t(x)]; }
+
+  // The canvas is usable on a const bitmap as a source and for its lock.
+  TCanvas& Canvas() { return *FCanvas; }
+  const TCanvas& Canvas() const { return *FCanvas; }
+
+ private:
+  int FWidth = 0;
+  int FHeight = 0;
+  std::vector<TPixel> FPixels;
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+}  // namespace vemlo

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+
+#include "raster/Pixel.h"
+#include "raster/Rect.h"
+#include "raster/Region.h"
+
+namespace vemlo {
+
+class TBitmap;
+
+// The drawing surface of one bitmap. Every drawing operation is limited to the
+// bitmap and, when one is selected, to the clip region; pixels outside both
+// are never touched.
+//
+// The canvas lock is recursive. The thread that composes a frame holds the
+// locks of the canvases it draws on and reads from, so that a painter taking
+// the same lock never sees half a frame.
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap& bitmap) : FBitmap(&bitmap) {}
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TBitmap& Bitmap() { return *FBitmap; }
+  const TBitmap& Bitmap() const { return *FBitmap; }
+
+  void Lock() const { FLock.lock(); }
+  void Unlock() const { FLock.unlock(); }
+  bool TryLock() const { return FLock.try_lock(); }
+
+  // Selects a copy of region as the clip region; nullptr removes clipping.
+  void SelectClipRgn(const TRegion* region);
+  const std::optional<TRegion>& ClipRegion() const { return FClip; }
+
+  TColor BrushColor() const { return FBrushColor; }
+  void SetBrushColor(TColor c) { FBrushColor = c; }
+
+  // Fills rect with the brush colour.
+  void FillRect(const TRect& rect);
+
+  // The whole bitmap, unscaled, top-left at (x, y).
+  void DrawBitmap(int x, int y, const TBitmap& bitmap);
+
+  // Copies source of the source canvas into dest, nearest pixel: each
+  // destination pixel takes the source pixel under its centre. A negative
+  // width or height of dest mirrors on that axis; an extent of -n at x covers
+  // x - n + 1 to x. An empty source or dest draws nothing, and so does a
+  // destination pixel whose source pixel lies outside the source bitmap.
+  // Source and destination may be this canvas and overlap: the result is that
+  // of copying from the unchanged source.
+  void StretchCopy(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
+
+  // The whole bitmap scaled into rect, as StretchCopy.
+  void DrawStretched(const TRect& rect, const TBitmap& bitmap);
+
+ private:
+  TBitmap* FBitmap;
+  mutable std::recursive_mutex FLock;
+  std::optional<TRegion> FClip;
+  TColor FBrushColor = clWhite;
+
+  friend class TBitmap;
+};
+
+// Holds a canvas lock for the life of a scope.
+class TCanvasLock {
+ public:
+  explicit TCanvasLock(const TCanvas& canvas) : FCanvas(canvas) { FCanvas.Lock(); }
+  ~TCanvasLock() { FCanvas.Unlock(); }
+  TCanvasLock(const TCanvasLock&) = delete;
+  TCanvasLock& operator=(const TCanvasLock&) = delete;
+
+ private:
+  const TCanvas& FCanvas;
+};
+
+}  // namespace vemlo

@@ -1,0 +1,220 @@
+// Nearest-pixel stretching copy between canvases.
+//
+// Along each axis a copy maps n destination pixels onto m source pixels.
+// Destination pixel i (counted from the rectangle's first edge) takes source
+// pixel floor((2i + 1) * m / (2n)): the one under its centre. A negative
+// extent -n at coordinate x covers x - n + 1 to x and counts i from x down,
+// which mirrors the picture on that axis.
+//
+// The work is split so that nothing per pixel is computed twice: the column
+// map is built once per call, each destination row looks up one source row,
+// and a row that repeats the previous row's source copies that row instead.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "raster/Bitmap.h"
+#include "raster/Canvas.h"
+
+namespace vemlo {
+namespace {
+
+// One axis of a copy: where the destination span lies and how a destination
+// coordinate maps to a source coordinate.
+struct TAxis {
+  int DestFirst = 0;  // lowest destination coordinate covered
+  int DestCount = 0;  // n
+  bool DestMirrored = false;
+  int SourceOrigin = 0;  // source coordinate of logical pixel 0
+  int SourceCount = 0;   // m
+  bool SourceMirrored = false;
+
+  TAxis(int destStart, int destExtent, int sourceStart, int sourceExtent) {
+    DestMirrored = destExtent < 0;
+    DestCount = DestMirrored ? -destExtent : destExtent;
+    DestFirst = DestMirrored ? destStart - DestCount + 1 : destStart;
+    SourceMirrored = sourceExtent < 0;
+    SourceCount = SourceMirrored ? -sourceExtent : sourceExtent;
+    SourceOrigin = sourceStart;
+  }
+
+  int DestEnd() const { return DestFirst + DestCount; }
+
+  // True when the copy along this axis is a plain shift.
+  bool IsTranslation() const {
+    return DestCount == SourceCount && DestMirrored == SourceMirrored;
+  }
+
+  int SourceOf(int dest) const {
+    const int64_t i = DestMirrored ? int64_t(DestFirst) + DestCount - 1 - dest
+                                   : int64_t(dest) - DestFirst;
+    const int64_t k = (2 * i + 1) * SourceCount / (2 * int64_t(DestCount));
+    return int(SourceMirrored ? SourceOrigin - k : SourceOrigin + k);
+  }
+
+  // Trims [first, last) to the destination coordinates whose source lies in
+  // [0, limit). The mapping is monotone, so the valid ones form one run.
+  void TrimToSource(int& first, int& last, int limit) const {
+    while (first < last && !InSource(first, limit)) ++first;
+    while (last > first && !InSource(last - 1, limit)) --last;
+  }
+
+ private:
+  bool InSource(int dest, int limit) const {
+    const int s = SourceOf(dest);
+    return s >= 0 && s < limit;
+  }
+};
+
+// Where the source pixels are read from: the bitmap itself or a scratch copy.
+struct TSourceView {
+  const TPixel* Base;  // pixel (Left, Top) of the readable area
+  size_t Stride;
+  int Left;
+  int Top;
+
+  const TPixel* Row(int y) const { return Base + size_t(y - Top) * Stride; }
+};
+
+struct TCopyPlan {
+  TAxis Cols;
+  TAxis Rows;
+  TRect Area;  // destination pixels that receive a source pixel
+};
+
+// The destination boxes of a copy, clipped to the clip region, grouped in
+// bands of equal rows (the order a region keeps).
+std::vector<TRect> DestinationBoxes(const TRect& area, const std::optional<TRegion>& clip) {
+  std::vector<TRect> boxes;
+  if (!clip) {
+    boxes.push_back(area);
+  } else {
+    (*clip & TRegion(area)).ForEachRect([&](const TRect& r) { boxes.push_back(r); });
+  }
+  return boxes;
+}
+
+// A shift within one bitmap: row by row with memmove, visiting rows and runs
+// in the order that never reads a pixel already written.
+void CopyShifted(TBitmap& bitmap, const std::vector<TRect>& boxes, int dx, int dy) {
+  const size_t stride = size_t(bitmap.Width());
+  TPixel* pixels = bitmap.Pixels();
+  const bool rowsDown = dy >= 0;   // reading from below: go top to bottom
+  const bool runsRight = dx >= 0;  // reading from the right: go left to right
+  // Split the boxes into bands, then walk bands and rows in the chosen order.
+  std::vector<std::pair<size_t, size_t>> bands;  // [first, last) indices
+  for (size_t i = 0; i < boxes.size();) {
+    size_t j = i + 1;
+    while (j < boxes.size() && boxes[j].Top == boxes[i].Top) ++j;
+    bands.emplace_back(i, j);
+    i = j;
+  }
+  const auto copyBand = [&](size_t first, size_t last) {
+    const int top = boxes[first].Top, bottom = boxes[first].Bottom;
+    for (int n = 0; n < bottom - top; ++n) {
+      const int y = rowsDown ? top + n : bottom - 1 - n;
+      TPixel* dst = pixels + size_t(y) * stride;
+      const TPixel* src = pixels + size_t(y + dy) * stride + dx;
+      for (size_t b = 0; b < last - first; ++b) {
+        const TRect& box = boxes[runsRight ? first + b : last - 1 - b];
+        std::memmove(dst + box.Left, src + box.Left, size_t(box.Width()) * sizeof(TPixel));
+      }
+    }
+  };
+  if (rowsDown) {
+    for (const auto& [first, last] : bands) copyBand(first, last);
+  } else {
+    for (auto it = bands.rbegin(); it != bands.rend(); ++it) copyBand(it->first, it->second);
+  }
+}
+
+void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan& plan,
+                const TSourceView& source) {
+  const size_t stride = size_t(dest.Width());
+  TPixel* pixels = dest.Pixels();
+  // Column map over the whole area, relative to the source view's left edge.
+  std::vector<int> columns(size_t(plan.Area.Width()));
+  for (int x = plan.Area.Left; x < plan.Area.Right; ++x)
+    columns[size_t(x - plan.Area.Left)] = plan.Cols.SourceOf(x) - source.Left;
+  const bool shiftColumns = plan.Cols.IsTranslation();
+  const int shift = shiftColumns ? plan.Cols.SourceOf(plan.Area.Left) - plan.Area.Left : 0;
+
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const TRect& box = boxes[i];
+    int previousSource = -1;
+    for (int y = box.Top; y < box.Bottom; ++y) {
+      TPixel* dst = pixels + size_t(y) * stride;
+      const int sy = plan.Rows.SourceOf(y);
+      if (sy == previousSource) {
+        std::memcpy(dst + box.Left, dst - stride + box.Left, size_t(box.Width()) * sizeof(TPixel));
+        continue;
+      }
+      previousSource = sy;
+      const TPixel* src = source.Row(sy);
+      if (shiftColumns) {
+        std::memcpy(dst + box.Left, src + (box.Left + shift - source.Left),
+                    size_t(box.Width()) * sizeof(TPixel));
+      } else {
+        const int* map = columns.data() + (box.Left - plan.Area.Left);
+        for (int x = box.Left; x < box.Right; ++x) dst[x] = src[map[x - box.Left]];
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void TCanvas::StretchCopy(const TRect& dest, const TCanvas& sourceCanvas, const TRect& sourceRect) {
+  const TBitmap& source = sourceCanvas.Bitmap();
+  TCopyPlan plan{TAxis(dest.Left, dest.Width(), sourceRect.Left, sourceRect.Width()),
+                 TAxis(dest.Top, dest.Height(), sourceRect.Top, sourceRect.Height()),
+                 {}};
+  if (plan.Cols.DestCount == 0 || plan.Rows.DestCount == 0 || plan.Cols.SourceCount == 0 ||
+      plan.Rows.SourceCount == 0)
+    return;
+
+  TRect limit = FBitmap->BoundsRect();
+  if (FClip && !IntersectRect(limit, limit, FClip->Bounds())) return;
+  int left = std::max(plan.Cols.DestFirst, limit.Left);
+  int right = std::min(plan.Cols.DestEnd(), limit.Right);
+  int top = std::max(plan.Rows.DestFirst, limit.Top);
+  int bottom = std::min(plan.Rows.DestEnd(), limit.Bottom);
+  plan.Cols.TrimToSource(left, right, source.Width());
+  plan.Rows.TrimToSource(top, bottom, source.Height());
+  if (left >= right || top >= bottom) return;
+  plan.Area = {left, top, right, bottom};
+
+  const std::vector<TRect> boxes = DestinationBoxes(plan.Area, FClip);
+  if (boxes.empty()) return;
+
+  // The source pixels the copy reads, as a rectangle.
+  const int s0 = plan.Cols.SourceOf(left), s1 = plan.Cols.SourceOf(right - 1);
+  const int t0 = plan.Rows.SourceOf(top), t1 = plan.Rows.SourceOf(bottom - 1);
+  const TRect read{std::min(s0, s1), std::min(t0, t1), std::max(s0, s1) + 1,
+                   std::max(t0, t1) + 1};
+
+  TRect overlap;
+  const bool sameBitmap = &source == FBitmap;
+  if (!sameBitmap || !IntersectRect(overlap, read, plan.Area)) {
+    CopyMapped(*FBitmap, boxes, plan,
+               {source.Pixels() + size_t(read.Top) * size_t(source.Width()) + read.Left,
+                size_t(source.Width()), read.Left, read.Top});
+    return;
+  }
+  if (plan.Cols.IsTranslation() && plan.Rows.IsTranslation()) {
+    CopyShifted(*FBitmap, boxes, s0 - left, t0 - top);
+    return;
+  }
+  // A stretch onto itself: read from a copy of the source pixels taken first.
+  std::vector<TPixel> scratch(size_t(read.Width()) * size_t(read.Height()));
+  for (int y = read.Top; y < read.Bottom; ++y)
+    std::memcpy(scratch.data() + size_t(y - read.Top) * size_t(read.Width()),
+                source.Pixels() + size_t(y) * size_t(source.Width()) + read.Left,
+                size_t(read.Width()) * sizeof(TPixel));
+  CopyMapped(*FBitmap, boxes, plan,
+             {scratch.data(), size_t(read.Width()), read.Left, read.Top});
+}
+
+}  // namespace vemlo
