@@ -1,0 +1,50 @@
+#pragma once
+
+// The table of transition styles. Style N (1 to 150) is EffectTable[N]: a
+// display name and the procedure that draws one frame of it. Style 0 is
+// "Custom": its frames are drawn by the view's owner, so its entry has a name
+// and no procedure.
+//
+// The call contract of a procedure:
+// - Display (the frame) starts as the old picture; Image is the new picture,
+//   only read; both are R's size, R = (0, 0, W, H). Step is 1 to 100 and
+//   Progress 1 to 99 (0 and 100 are drawn by the caller).
+// - It draws the part of Image visible at Progress into Display, through
+//   stretching copies from Image's canvas, Image drawn through a clip region,
+//   or direct pixel writes. Pixels it does not draw keep the old picture.
+// - It leaves no clip region selected in Display's canvas, keeps no state
+//   between frames and reports no errors of its own.
+// - It runs with the canvases of Display and Image locked by the caller.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "raster/Bitmap.h"
+#include "raster/Rect.h"
+
+namespace vemlo {
+
+using TShowStyle = int;
+
+using TEffectDrawProc = void (*)(TBitmap& Display, const TBitmap& Image, const TRect& R,
+                                 int Step, int Progress);
+
+struct TEffect {
+  const char* Name;
+  TEffectDrawProc Proc;
+};
+
+inline constexpr int EffectCount = 150;
+
+extern const std::array<TEffect, EffectCount + 1> EffectTable;
+
+// The display name of style 0 to 150.
+std::string_view StyleName(TShowStyle style);
+
+// The style of a display name: "Custom" is 0, otherwise the first entry in
+// table order whose name equals text without regard to letter case (so
+// "Expand from bottom" is 18, never 33). Nothing when no name matches.
+std::optional<TShowStyle> StyleOfName(std::string_view text);
+
+}  // namespace vemlo
