@@ -1,0 +1,141 @@
+// Frame composition cost of every style, as a ratio to a plain full-frame
+// copy of the same size measured in the same run. Ratios, not times: these
+// machines are shared and their speed varies from minute to minute.
+//
+// Each style composes frames over a sweep of progress values (snapshot drawn
+// first, as the view does); the copy baseline is measured before and after
+// the styles and its mean is the denominator.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "effects/EffectTable.h"
+#include "effects/Random.h"
+#include "view/FrameComposition.h"
+
+namespace vemlo {
+namespace {
+
+struct TSize {
+  int Width, Height;
+  std::string Label() const { return std::to_string(Width) + "x" + std::to_string(Height); }
+};
+const TSize Sizes[] = {{774, 600}, {1920, 1080}};
+const int SweepStep = 4;  // the view's default step: progress 4, 8, ... 96
+
+TBitmap Gradient(int width, int height, int seed) {
+  TBitmap b(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      b.At(x, y) = PixelFromRGB(uint8_t(x * 3 + seed), uint8_t(y * 5), uint8_t((x ^ y) + seed));
+  return b;
+}
+
+struct TPictures {
+  TBitmap Snapshot, Image, Frame;
+  explicit TPictures(const TSize& s)
+      : Snapshot(Gradient(s.Width, s.Height, 0)),
+        Image(Gradient(s.Width, s.Height, 99)),
+        Frame(s.Width, s.Height) {}
+};
+
+void BenchCopy(benchmark::State& state, TSize size) {
+  TPictures p(size);
+  for (auto _ : state) {
+    p.Frame.Canvas().DrawBitmap(0, 0, p.Snapshot);
+    benchmark::DoNotOptimize(p.Frame.Pixels());
+  }
+}
+
+void BenchStyle(benchmark::State& state, TSize size, int style) {
+  TPictures p(size);
+  int progress = 0;
+  RandomSeed = 0;
+  for (auto _ : state) {
+    progress = progress + SweepStep >= 100 ? SweepStep : progress + SweepStep;
+    ComposeFrame(p.Frame, p.Snapshot, p.Image, style, SweepStep, progress);
+    benchmark::DoNotOptimize(p.Frame.Pixels());
+  }
+}
+
+// Collects the mean time per iteration of every run by name and prints
+// nothing itself; the ratio table is printed once all runs are done.
+class TCollector : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      Times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+    }
+  }
+  double Mean(const std::string& name) const {
+    const auto it = Times.find(name);
+    if (it == Times.end() || it->second.empty()) return 0;
+    double sum = 0;
+    for (double t : it->second) sum += t;
+    return sum / double(it->second.size());
+  }
+  std::map<std::string, std::vector<double>> Times;
+};
+
+std::string CopyName(const TSize& s) { return "copy/" + s.Label(); }
+std::string StyleBenchName(const TSize& s, int style) {
+  return "style/" + std::to_string(style) + "/" + s.Label();
+}
+
+void RegisterAll() {
+  for (const TSize& s : Sizes)
+    benchmark::RegisterBenchmark(CopyName(s).c_str(), BenchCopy, s)->MinTime(0.1);
+  for (int style = 1; style <= EffectCount; ++style)
+    for (const TSize& s : Sizes)
+      benchmark::RegisterBenchmark(StyleBenchName(s, style).c_str(), BenchStyle, s, style)
+          ->MinTime(0.05);
+  for (const TSize& s : Sizes)
+    benchmark::RegisterBenchmark(CopyName(s).c_str(), BenchCopy, s)->MinTime(0.1);
+}
+
+void PrintTable(const TCollector& c) {
+  std::printf("\nFrame composition cost as a ratio to one full-frame copy (same run)\n");
+  std::printf("%-5s %-58s", "style", "name");
+  for (const TSize& s : Sizes) std::printf(" %11s", s.Label().c_str());
+  std::printf("\n");
+  std::vector<double> base;
+  for (const TSize& s : Sizes) base.push_back(c.Mean(CopyName(s)));
+  std::vector<std::vector<double>> ratios(std::size(Sizes));
+  for (int style = 1; style <= EffectCount; ++style) {
+    if (c.Times.find(StyleBenchName(Sizes[0], style)) == c.Times.end()) continue;
+    std::printf("%5d %-58.58s", style, EffectTable[size_t(style)].Name);
+    for (size_t i = 0; i < std::size(Sizes); ++i) {
+      const double ratio = base[i] > 0 ? c.Mean(StyleBenchName(Sizes[i], style)) / base[i] : 0;
+      ratios[i].push_back(ratio);
+      std::printf(" %11.2f", ratio);
+    }
+    std::printf("\n");
+  }
+  for (size_t i = 0; i < std::size(Sizes); ++i) {
+    if (ratios[i].empty()) continue;
+    std::vector<double> r = ratios[i];
+    std::sort(r.begin(), r.end());
+    std::printf("%s: copy %.3f ms; median style %.2f copies, costliest %.2f copies\n",
+                Sizes[i].Label().c_str(), base[i] / 1e6, r[r.size() / 2], r.back());
+  }
+}
+
+}  // namespace
+}  // namespace vemlo
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  vemlo::RegisterAll();
+  vemlo::TCollector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  vemlo::PrintTable(collector);
+  benchmark::Shutdown();
+  return 0;
+}
