@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace vemlo {
+
+// The largest file ReadFileBytes reads: 1 GiB, well above any picture the
+// decoders accept.
+inline constexpr uint64_t MaxFileBytes = uint64_t{1} << 30;
+
+// The whole contents of a regular file. Raises ECodecError naming the path
+// and the system's reason when it cannot be read, and for something that is
+// not a regular file (a folder, a pipe, a device) or is larger than
+// MaxFileBytes.
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
+
+// Replaces the file at path with bytes, so that a reader sees either the old
+// file or the whole new one: the bytes go to a new temporary file in the same
+// folder, are flushed to disk, and the temporary is renamed over path. On any
+// failure the temporary is removed, path is left as it was, and ECodecError
+// names path and the system's reason. A new file gets the permissions the
+// process's umask gives; it does not take over those of the file it replaces.
+void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+}  // namespace vemlo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "raster/Bitmap.h"
+
+namespace vemlo {
+
+// A progressive JPEG is decoded scan by scan over the whole picture, so a
+// small file with many scans can keep the decoder busy for minutes (500 scans
+// over 16384 x 8192 pixels take half a minute). A picture may have at most
+// MaxJpegScans scans, and fewer when it is large: scans x pixels may not pass
+// MaxJpegScanPixels, about two seconds of decoding. The largest picture may
+// still have 29 scans; encoders write 3 to 20.
+inline constexpr int MaxJpegScans = 500;
+inline constexpr int64_t MaxJpegScanPixels = 4'000'000'000;
+
+// The most scans a width x height picture may have, from 1 to MaxJpegScans.
+int JpegScanLimit(int64_t width, int64_t height);
+
+// Decodes a whole JPEG file at full size into 24-bit colour, with libjpeg's
+// default decompression settings. Baseline and progressive files are read;
+// grayscale, YCbCr, RGB, CMYK and YCCK all come out as colour, and CMYK from
+// Adobe's programs (stored inverted, marked by an APP14 "Adobe" segment) comes
+// out the right way round.
+//
+// Raises ECodecError:
+// - "JPEG error #<code>" when libjpeg rejects the data, with libjpeg's message
+//   code; data that ends early is one of these, with the code of libjpeg's
+//   "premature end of JPEG file" warning, wherever it ends (a file without
+//   its closing EOI marker included);
+// - from CheckPictureSize for a picture too large to hold;
+// - when a progressive file has more scans than JpegScanLimit allows.
+// Other corrupt-data warnings (a damaged stretch of entropy data) do not stop
+// decoding: libjpeg recovers and the picture shows with a damaged patch.
+TBitmap DecodeJpeg(std::span<const uint8_t> data);
+
+}  // namespace vemlo

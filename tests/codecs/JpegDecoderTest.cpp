@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CodecTestSupport.h"
+#include "codecs/CodecError.h"
+#include "codecs/JpegDecoder.h"
+
+namespace vemlo {
+namespace {
+
+using test::Sample;
+
+std::string JpegErrorText(int code) {
+  return "JPEG error #" + std::to_string(code);
+}
+
+// The text of the ECodecError decoding raises, or "" when it decodes.
+std::string DecodeError(const std::vector<uint8_t>& data) {
+  try {
+    DecodeJpeg(data);
+    return "";
+  } catch (const ECodecError& e) {
+    return e.what();
+  }
+}
+
+bool HasMarker(const std::vector<uint8_t>& data, uint8_t marker) {
+  for (size_t i = 0; i + 1 < data.size(); ++i) {
+    if (data[i] == 0xFF && data[i + 1] == marker) return true;
+  }
+  return false;
+}
+
+bool HasAdobeSegment(const std::vector<uint8_t>& data) {
+  static const uint8_t Adobe[] = {0xFF, 0xEE, 0, 0, 'A', 'd', 'o', 'b', 'e'};
+  for (size_t i = 0; i + sizeof Adobe <= data.size(); ++i) {
+    if (data[i] == 0xFF && data[i + 1] == 0xEE &&
+        std::equal(Adobe + 4, Adobe + sizeof Adobe, data.begin() + long(i) + 4)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Pixels at least 2 away from the quadrant borders: chroma upsampling blends
+// colours across them.
+bool AwayFromBorders(int x, int y) {
+  return std::abs(2 * x - 31) > 4 && std::abs(2 * y - 31) > 4;
+}
+
+struct TJpegSample {
+  const char* File;
+  const test::TPattern* Pattern;
+  uint8_t FrameMarker;  // SOF0 baseline, SOF2 progressive
+  bool Adobe;           // the file has Adobe's APP14 segment
+};
+
+void PrintTo(const TJpegSample& s, std::ostream* os) {
+  *os << s.File;
+}
+
+class JpegSampleTest : public testing::TestWithParam<TJpegSample> {};
+
+TEST_P(JpegSampleTest, DecodesKnownPicture) {
+  const TJpegSample& s = GetParam();
+  const std::vector<uint8_t> data = Sample(s.File);
+  ASSERT_FALSE(data.empty());
+  // The sample is the variant this case is about.
+  EXPECT_TRUE(HasMarker(data, s.FrameMarker));
+  EXPECT_EQ(HasAdobeSegment(data), s.Adobe);
+
+  const TBitmap bitmap = DecodeJpeg(data);
+  EXPECT_TRUE(test::NearPixels(bitmap, test::MakeBitmap(*s.Pattern), 8, AwayFromBorders));
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      ASSERT_EQ(bitmap.At(x, y) >> 24, 0u) << "unused byte at " << x << ", " << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, JpegSampleTest,
+    testing::Values(TJpegSample{"quad-baseline.jpg", &test::Quad, 0xC0, false},
+                    TJpegSample{"quad-progressive.jpg", &test::Quad, 0xC2, false},
+                    TJpegSample{"grays-gray.jpg", &test::Grays, 0xC0, false},
+                    // ImageMagick stores CMYK inverted, as Adobe's programs do.
+                    TJpegSample{"quad-cmyk.jpg", &test::Quad, 0xC0, true}));
+
+TEST(JpegDecoderTest, GrayscaleComesOutAsEqualChannels) {
+  const TBitmap bitmap = DecodeJpeg(Sample("grays-gray.jpg"));
+  ASSERT_EQ(bitmap.Width(), 32);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const TPixel p = bitmap.At(x, y);
+      ASSERT_TRUE(PixelRed(p) == PixelGreen(p) && PixelGreen(p) == PixelBlue(p))
+          << test::PixelText(p) << " at " << x << ", " << y;
+    }
+  }
+}
+
+// One colour per quadrant of a 16 x 16 picture, as CMYK ink amounts (0 none,
+// 255 full), and the colour each should show.
+struct TInk {
+  uint8_t C, M, Y, K;
+  TPixel Shows;
+};
+const TInk Inks[4] = {{0, 255, 255, 0, PixelFromRGB(255, 0, 0)},
+                      {255, 0, 255, 0, PixelFromRGB(0, 255, 0)},
+                      {0, 0, 0, 0, PixelFromRGB(255, 255, 255)},
+                      {0, 0, 0, 255, PixelFromRGB(0, 0, 0)}};
+
+int InkIndex(int x, int y) {
+  return (y >= 8 ? 2 : 0) + (x >= 8 ? 1 : 0);
+}
+
+struct TCmykCase {
+  const char* Name;
+  J_COLOR_SPACE Stored;
+  bool Adobe;
+};
+
+void PrintTo(const TCmykCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class JpegCmykTest : public testing::TestWithParam<TCmykCase> {};
+
+TEST_P(JpegCmykTest, InksShowTheirColours) {
+  const TCmykCase& c = GetParam();
+  test::TJpegMaker maker;
+  maker.Width = maker.Height = 16;
+  maker.Components = 4;
+  maker.InColorSpace = JCS_CMYK;
+  maker.JpegColorSpace = c.Stored;
+  maker.AdobeMarker = c.Adobe;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const TInk& ink = Inks[InkIndex(x, y)];
+      for (uint8_t v : {ink.C, ink.M, ink.Y, ink.K}) {
+        // Adobe's convention stores 255 - ink.
+        maker.Samples.push_back(c.Adobe ? uint8_t(255 - v) : v);
+      }
+    }
+  }
+  const std::vector<uint8_t> data = maker.Make();
+  ASSERT_EQ(HasAdobeSegment(data), c.Adobe);
+
+  const TBitmap bitmap = DecodeJpeg(data);
+  ASSERT_EQ(bitmap.Width(), 16);
+  ASSERT_EQ(bitmap.Height(), 16);
+  TBitmap expected(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) expected.At(x, y) = Inks[InkIndex(x, y)].Shows;
+  }
+  EXPECT_TRUE(test::NearPixels(bitmap, expected, 8, [](int x, int y) {
+    return std::abs(2 * x - 15) > 4 && std::abs(2 * y - 15) > 4;
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, JpegCmykTest,
+                         testing::Values(TCmykCase{"AdobeCmyk", JCS_CMYK, true},
+                                         TCmykCase{"AdobeYcck", JCS_YCCK, true},
+                                         TCmykCase{"PlainCmyk", JCS_CMYK, false}));
+
+TEST(JpegDecoderTest, EmptyInputIsLibjpegsEmptyFileError) {
+  EXPECT_EQ(DecodeError({}), JpegErrorText(JERR_INPUT_EMPTY));
+}
+
+TEST(JpegDecoderTest, DataThatIsNotJpegIsLibjpegsNoSoiError) {
+  EXPECT_EQ(DecodeError({'B', 'M', 1, 2, 3, 4, 5, 6}), JpegErrorText(JERR_NO_SOI));
+}
+
+// Every cut, in the headers, inside the entropy data or just before EOI, is
+// libjpeg's "premature end of JPEG file".
+class JpegTruncationTest : public testing::TestWithParam<test::TFileName> {};
+
+TEST_P(JpegTruncationTest, EveryPrefixIsPrematureEnd) {
+  const std::vector<uint8_t> data = Sample(GetParam().Name);
+  ASSERT_GT(data.size(), 100u);
+  ASSERT_EQ(DecodeError(data), "");
+  for (size_t length = 1; length < data.size(); ++length) {
+    const std::vector<uint8_t> prefix(data.begin(), data.begin() + long(length));
+    ASSERT_EQ(DecodeError(prefix), JpegErrorText(JWRN_JPEG_EOF)) << "prefix of " << length;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, JpegTruncationTest,
+                         testing::Values("quad-baseline.jpg", "quad-progressive.jpg",
+                                         "grays-gray.jpg", "quad-cmyk.jpg"));
+
+// Sets the size in the first SOF segment.
+std::vector<uint8_t> WithSize(std::vector<uint8_t> data, int width, int height) {
+  for (size_t i = 0; i + 9 < data.size(); ++i) {
+    if (data[i] == 0xFF && (data[i + 1] == 0xC0 || data[i + 1] == 0xC2)) {
+      data[i + 5] = uint8_t(height >> 8);
+      data[i + 6] = uint8_t(height);
+      data[i + 7] = uint8_t(width >> 8);
+      data[i + 8] = uint8_t(width);
+      return data;
+    }
+  }
+  ADD_FAILURE() << "no SOF segment";
+  return data;
+}
+
+struct THugeCase {
+  int Width;
+  int Height;
+  const char* Reason;
+};
+
+void PrintTo(const THugeCase& c, std::ostream* os) {
+  *os << c.Width << "x" << c.Height;
+}
+
+class JpegHugeTest : public testing::TestWithParam<THugeCase> {};
+
+TEST_P(JpegHugeTest, RefusedBeforeDecoding) {
+  const THugeCase& c = GetParam();
+  const std::string error = DecodeError(WithSize(Sample("quad-baseline.jpg"), c.Width, c.Height));
+  EXPECT_NE(
+      error.find("JPEG picture size " + std::to_string(c.Width) + " x " + std::to_string(c.Height)),
+      std::string::npos)
+      << error;
+  EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JpegHugeTest,
+                         testing::Values(THugeCase{40000, 1, "32767"}, THugeCase{1, 65500, "32767"},
+                                         THugeCase{20000, 20000, "512 MiB"}));
+
+TEST(JpegDecoderTest, ZeroHeightIsLibjpegsEmptyImageError) {
+  EXPECT_EQ(DecodeError(WithSize(Sample("quad-baseline.jpg"), 32, 0)),
+            JpegErrorText(JERR_EMPTY_IMAGE));
+}
+
+// Corrupt-data warnings other than a premature end do not stop decoding, and
+// nothing is printed.
+TEST(JpegDecoderTest, WarningsAreSilentAndNotFatal) {
+  const std::vector<uint8_t> data = Sample("quad-baseline.jpg");
+  // Three stray bytes before the second marker (after SOI and the first
+  // segment): libjpeg warns of extraneous data and skips them.
+  ASSERT_EQ(data[2], 0xFF);
+  const size_t second = 4 + (size_t(data[4]) << 8 | data[5]);
+  ASSERT_EQ(data[second], 0xFF);
+  std::vector<uint8_t> damaged = data;
+  damaged.insert(damaged.begin() + long(second), {0x12, 0x34, 0x56});
+
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  std::string error;
+  TBitmap bitmap;
+  try {
+    bitmap = DecodeJpeg(damaged);
+  } catch (const ECodecError& e) {
+    error = e.what();
+  }
+  const std::string printedOut = testing::internal::GetCapturedStdout();
+  const std::string printedErr = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(printedErr, "");
+  EXPECT_EQ(printedOut, "");
+  EXPECT_TRUE(test::SamePixels(bitmap, DecodeJpeg(data)));
+}
+
+// A grayscale progressive script of n scans: one DC scan, then each AC
+// coefficient alone, its bits in 11 successive scans (bit 10 down to 0; 10 is
+// the most libjpeg's encoder takes for 8-bit samples).
+std::vector<std::array<int, 5>> ManyScans(int n) {
+  std::vector<std::array<int, 5>> scans = {{1, 0, 0, 0, 0}};
+  for (int k = 1; k <= 63 && int(scans.size()) < n; ++k) {
+    scans.push_back({1, k, k, 0, 10});
+    for (int al = 9; al >= 0 && int(scans.size()) < n; --al) scans.push_back({1, k, k, al + 1, al});
+  }
+  return scans;
+}
+
+std::vector<uint8_t> GrayJpegWithScans(int width, int height, int scans) {
+  test::TJpegMaker maker;
+  maker.Width = width;
+  maker.Height = height;
+  maker.Components = 1;
+  maker.InColorSpace = JCS_GRAYSCALE;
+  for (int i = 0; i < width * height; ++i) maker.Samples.push_back(uint8_t(i * 4));
+  maker.Scans = ManyScans(scans);
+  if (int(maker.Scans.size()) != scans) ADD_FAILURE() << "script has " << maker.Scans.size();
+  return maker.Make();
+}
+
+TEST(JpegDecoderTest, ScanLimitIsExact) {
+  const std::vector<uint8_t> atLimit = GrayJpegWithScans(8, 8, MaxJpegScans);
+  EXPECT_TRUE(HasMarker(atLimit, 0xC2));
+  const TBitmap bitmap = DecodeJpeg(atLimit);
+  EXPECT_EQ(bitmap.Width(), 8);
+  EXPECT_EQ(bitmap.Height(), 8);
+  EXPECT_EQ(
+      DecodeError(GrayJpegWithScans(8, 8, MaxJpegScans + 1)),
+      "JPEG picture of 8 x 8 pixels has more than " + std::to_string(MaxJpegScans) + " scans");
+}
+
+struct TScanLimit {
+  int64_t Width;
+  int64_t Height;
+  int Limit;
+};
+
+void PrintTo(const TScanLimit& c, std::ostream* os) {
+  *os << c.Width << "x" << c.Height;
+}
+
+class JpegScanLimitTest : public testing::TestWithParam<TScanLimit> {};
+
+TEST_P(JpegScanLimitTest, FallsWithPictureSize) {
+  EXPECT_EQ(JpegScanLimit(GetParam().Width, GetParam().Height), GetParam().Limit);
+}
+
+// 4e9 / pixels, rounded down, at most 500.
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegScanLimitTest,
+                         testing::Values(TScanLimit{1, 1, 500}, TScanLimit{0, 0, 500},
+                                         TScanLimit{2000, 4000, 500},    // 8,000,000
+                                         TScanLimit{4096, 2048, 476},    // 8,388,608
+                                         TScanLimit{6000, 4000, 166},    // 24,000,000
+                                         TScanLimit{16384, 8192, 29},    // 134,217,728
+                                         TScanLimit{32767, 4096, 29}));  // 134,213,632
+
+// The limit for a large picture is the one decoding uses. The picture is
+// flat, so that its file stays small, which is the case the limit is for.
+TEST(JpegDecoderTest, LargePictureHasTheLowerScanLimit) {
+  const int limit = JpegScanLimit(4096, 2048);
+  ASSERT_LT(limit, MaxJpegScans);
+  test::TJpegMaker maker;
+  maker.Width = 4096;
+  maker.Height = 2048;
+  maker.Components = 1;
+  maker.InColorSpace = JCS_GRAYSCALE;
+  maker.Samples.assign(size_t(4096) * 2048, 128);
+  maker.Scans = ManyScans(limit + 1);
+  EXPECT_EQ(DecodeError(maker.Make()),
+            "JPEG picture of 4096 x 2048 pixels has more than " + std::to_string(limit) + " scans");
+}
+
+}  // namespace
+}  // namespace vemlo

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CodecTestSupport.h"
+#include "codecs/BmpDecoder.h"
+#include "codecs/CodecError.h"
+#include "codecs/JpegDecoder.h"
+#include "codecs/PictureFile.h"
+#include "codecs/PngDecoder.h"
+
+namespace vemlo {
+namespace {
+
+std::string ReadError(const std::filesystem::path& path) {
+  try {
+    ReadPictureFile(path);
+    return "";
+  } catch (const ECodecError& e) {
+    return e.what();
+  }
+}
+
+enum class TDecoder { Jpeg, Bmp, Png };
+
+struct TNamedFile {
+  const char* Name;
+  const char* Sample;
+  TDecoder Decoder;
+};
+
+void PrintTo(const TNamedFile& f, std::ostream* os) {
+  *os << f.Name;
+}
+
+class PictureFileTest : public testing::TestWithParam<TNamedFile> {};
+
+TEST_P(PictureFileTest, ChoosesDecoderByExtensionInAnyCase) {
+  const TNamedFile& c = GetParam();
+  test::TTempDir dir;
+  const std::vector<uint8_t> data = test::Sample(c.Sample);
+  ASSERT_FALSE(data.empty());
+  test::WriteTestFile(dir / c.Name, data);
+  const TBitmap expected = c.Decoder == TDecoder::Jpeg  ? DecodeJpeg(data)
+                           : c.Decoder == TDecoder::Bmp ? DecodeBmp(data)
+                                                        : DecodePng(data);
+  EXPECT_TRUE(test::SamePixels(ReadPictureFile(dir / c.Name), expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PictureFileTest,
+                         testing::Values(TNamedFile{"a.jpg", "quad-baseline.jpg", TDecoder::Jpeg},
+                                         TNamedFile{"a.JPG", "quad-progressive.jpg",
+                                                    TDecoder::Jpeg},
+                                         TNamedFile{"a.jpeg", "quad-cmyk.jpg", TDecoder::Jpeg},
+                                         TNamedFile{"a.JpEg", "grays-gray.jpg", TDecoder::Jpeg},
+                                         TNamedFile{"a.b.bmp", "quad-4.bmp", TDecoder::Bmp},
+                                         TNamedFile{"A.BMP", "quad-rle8.bmp", TDecoder::Bmp},
+                                         TNamedFile{"a.png", "ramp-rgb.png", TDecoder::Png},
+                                         TNamedFile{"a.PnG", "quad-palette.png", TDecoder::Png}));
+
+struct TRefusedName {
+  const char* Name;
+  const char* Error;
+};
+
+void PrintTo(const TRefusedName& r, std::ostream* os) {
+  *os << r.Name;
+}
+
+class PictureFileRefusedTest : public testing::TestWithParam<TRefusedName> {};
+
+// Decided from the name alone: the files do not exist.
+TEST_P(PictureFileRefusedTest, SaysWhy) {
+  test::TTempDir dir;
+  EXPECT_EQ(ReadError(dir / GetParam().Name), GetParam().Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PictureFileRefusedTest,
+    testing::Values(TRefusedName{"a.ico", "Icon pictures (.ico) are not supported yet"},
+                    TRefusedName{"a.ICO", "Icon pictures (.ico) are not supported yet"},
+                    TRefusedName{"a.emf",
+                                 "Enhanced metafile pictures (.emf) are not supported yet"},
+                    TRefusedName{"a.Wmf", "Windows metafile pictures (.wmf) are not supported yet"},
+                    TRefusedName{"a.xyz", "Unknown picture file extension '.xyz'"},
+                    TRefusedName{"a.GIF", "Unknown picture file extension '.GIF'"},
+                    TRefusedName{"a.jpg.tmp", "Unknown picture file extension '.tmp'"},
+                    TRefusedName{"a.jpgx", "Unknown picture file extension '.jpgx'"},
+                    TRefusedName{"noextension", "Unknown picture file extension ''"},
+                    TRefusedName{".bmp", "Unknown picture file extension ''"}));
+
+TEST(PictureFileTest, MissingFileNamesPathAndReason) {
+  test::TTempDir dir;
+  EXPECT_EQ(ReadError(dir / "gone.jpg"),
+            "Cannot read '" + (dir / "gone.jpg").string() + "': No such file or directory");
+}
+
+// The extension decides, not the contents; the decoder's error comes through
+// unchanged.
+TEST(PictureFileTest, ContentsOfAnotherKind) {
+  test::TTempDir dir;
+  test::WriteTestFile(dir / "bmp.jpg", test::Sample("quad-24.bmp"));
+  test::WriteTestFile(dir / "jpg.bmp", test::Sample("quad-baseline.jpg"));
+  EXPECT_EQ(ReadError(dir / "bmp.jpg").rfind("JPEG error #", 0), 0u);
+  EXPECT_EQ(ReadError(dir / "jpg.bmp"), "Not a BMP file: it does not start with \"BM\"");
+}
+
+}  // namespace
+}  // namespace vemlo
