@@ -1,0 +1,51 @@
+# The two commands every user needs: `make run` and `make test`.
+# Everything else here is for developers.
+
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build test run bench asan tsan format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
+
+run: build
+	@echo "The slideshow program is not built yet: it arrives with the slideshow's own work."
+	@echo "Until then, try the renderer:  $(BUILD)/tools/vemlo-render --list"
+	@false
+
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vemlo-bench vemlo-view-bench
+	@$(BUILD)/bench/vemlo-bench
+	@$(BUILD)/bench/vemlo-view-bench
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan:
+	@$(MAKE) --no-print-directory test BUILD=build-asan \
+	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DVEMLO_SANITIZE=address,undefined"
+
+# The threaded layers (framework and view) under ThreadSanitizer.
+tsan: deps
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVEMLO_SANITIZE=thread >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target framework_test view_test compose_test
+	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest -j $(JOBS) --output-on-failure -R '^(framework|view|compose)\.'
+
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf build build-asan build-tsan

@@ -1,0 +1,124 @@
+// vemlo-render end to end: the real binary, real files.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "codecs/BmpDecoder.h"
+#include "codecs/BmpEncoder.h"
+#include "codecs/FileBytes.h"
+#include "codecs/PngDecoder.h"
+#include "tests/support/Pictures.h"
+#include "tools/vemlo-render/Render.h"
+
+namespace vemlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TResult {
+  int exitCode;
+  std::string out, err;
+};
+
+class RenderTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vemlo-render-test-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // 24-bit pictures (the unused byte 0), so that files keep them exactly.
+    oldPicture = Opaque(test::RandomPicture(30, 20, 1));
+    newPicture = Opaque(test::RandomPicture(40, 24, 2));
+    WriteBmp(oldPicture, dir / "old.bmp");
+    WriteBmp(newPicture, dir / "new.bmp");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static TBitmap Opaque(TBitmap b) {
+    for (size_t i = 0; i < size_t(b.Width()) * size_t(b.Height()); ++i) b.Pixels()[i] &= 0xFFFFFF;
+    return b;
+  }
+
+  TResult Run(const std::string& args) {
+    const std::string command = std::string(VEMLO_RENDER) + " " + args + " >" +
+                                (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    const int status = std::system(command.c_str());
+    const auto slurp = [](const fs::path& p) {
+      std::ifstream in(p);
+      std::stringstream s;
+      s << in.rdbuf();
+      return s.str();
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out.txt"),
+            slurp(dir / "err.txt")};
+  }
+  std::string Pictures() const {
+    return "--from " + (dir / "old.bmp").string() + " --to " + (dir / "new.bmp").string();
+  }
+
+  fs::path dir;
+  TBitmap oldPicture, newPicture;
+};
+
+TEST_F(RenderTool, ListsEveryStyleWithItsName) {
+  const TResult r = Run("--list");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  ASSERT_EQ(all.size(), 151u);
+  EXPECT_EQ(all[0], "0\tCustom");
+  EXPECT_EQ(all[33], "33\tExpand from bottom");
+  EXPECT_EQ(all[150], "150\tRotational star");
+}
+
+TEST_F(RenderTool, ProgressZeroIsTheSnapshotAndHundredTheNewPicture) {
+  const TBitmap snapshot = MakeSnapshot(oldPicture, 40, 24);
+  EXPECT_EQ(snapshot.At(35, 5), 0u);  // beyond the old picture: black
+  EXPECT_EQ(snapshot.At(3, 5), oldPicture.At(3, 5));
+  for (int style : {1, 51, 118, 150}) {
+    const std::string s = std::to_string(style);
+    ASSERT_EQ(Run(Pictures() + " --style " + s + " --progress 0 --out " + (dir / "a.bmp").string()).exitCode, 0);
+    ASSERT_EQ(Run(Pictures() + " --style " + s + " --progress 100 --out " + (dir / "b.png").string()).exitCode, 0);
+    EXPECT_TRUE(test::SameBitmap(DecodeBmp(ReadFileBytes(dir / "a.bmp")), snapshot)) << style;
+    EXPECT_TRUE(test::SameBitmap(DecodePng(ReadFileBytes(dir / "b.png")), newPicture)) << style;
+  }
+}
+
+TEST_F(RenderTool, FramesOfARunInOrder) {
+  const TResult forward = Run(Pictures() + " --style 5 --step 30 --frames " + (dir / "f").string());
+  ASSERT_EQ(forward.exitCode, 0) << forward.err;
+  // 30, 60, 90, 100
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(fs::exists(dir / "f" / ("frame-00" + std::to_string(i) + ".png")));
+  EXPECT_FALSE(fs::exists(dir / "f" / "frame-004.png"));
+  EXPECT_TRUE(test::SameBitmap(DecodePng(ReadFileBytes(dir / "f" / "frame-003.png")), newPicture));
+  const TResult reverse = Run(Pictures() + " --style 5 --step 30 --reverse --frames " + (dir / "r").string());
+  ASSERT_EQ(reverse.exitCode, 0) << reverse.err;
+  // 70, 40, 10, 0
+  EXPECT_TRUE(test::SameBitmap(DecodePng(ReadFileBytes(dir / "r" / "frame-003.png")),
+                               MakeSnapshot(oldPicture, 40, 24)));
+}
+
+TEST_F(RenderTool, ErrorsGoToStandardErrorWithANonZeroExit) {
+  const TResult missing = Run("--from " + (dir / "nope.jpg").string() + " --to " +
+                              (dir / "new.bmp").string() + " --style 1 --out " + (dir / "x.png").string());
+  EXPECT_NE(missing.exitCode, 0);
+  EXPECT_NE(missing.err.find("nope.jpg"), std::string::npos) << missing.err;
+  EXPECT_FALSE(fs::exists(dir / "x.png"));
+  const TResult badOut = Run(Pictures() + " --style 1 --out " + (dir / "x.gif").string());
+  EXPECT_NE(badOut.exitCode, 0);
+  EXPECT_NE(badOut.err.find(".png or .bmp"), std::string::npos) << badOut.err;
+  const TResult usage = Run("--style");
+  EXPECT_NE(usage.exitCode, 0);
+  EXPECT_NE(usage.err.find("usage:"), std::string::npos);
+  EXPECT_TRUE(usage.out.empty());
+}
+
+}  // namespace
+}  // namespace vemlo

@@ -1,0 +1,74 @@
+#include "tools/vemlo-render/Render.h"
+
+#include <cstdio>
+
+#include "codecs/BmpEncoder.h"
+#include "codecs/PictureFile.h"
+#include "codecs/PngEncoder.h"
+#include "effects/EffectTable.h"
+#include "effects/Random.h"
+#include "view/FrameComposition.h"
+#include "view/RunProgress.h"
+
+namespace vemlo {
+namespace {
+
+enum class TOutputKind { Png, Bmp };
+
+TOutputKind OutputKindOf(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".png") return TOutputKind::Png;
+  if (ext == ".bmp") return TOutputKind::Bmp;
+  throw EUsageError("--out must name a .png or .bmp file, not '" + path.string() + "'");
+}
+
+void WritePicture(const TBitmap& frame, const std::filesystem::path& path) {
+  if (OutputKindOf(path) == TOutputKind::Png)
+    WritePng(frame, path);
+  else
+    WriteBmp(frame, path);
+}
+
+}  // namespace
+
+TBitmap MakeSnapshot(const TBitmap& oldPicture, int width, int height) {
+  TBitmap snapshot(width, height);  // black
+  snapshot.Canvas().DrawBitmap(0, 0, oldPicture);
+  return snapshot;
+}
+
+void Render(const TRenderOptions& options, std::ostream& out) {
+  if (options.Mode == TRenderOptions::TMode::List) {
+    for (int style = 0; style <= EffectCount; ++style)
+      out << style << '\t' << StyleName(style) << '\n';
+    return;
+  }
+  if (options.Mode == TRenderOptions::TMode::Frame) OutputKindOf(options.Out);  // fail early
+
+  const TBitmap oldPicture = ReadPictureFile(options.From);
+  TBitmap newPicture = ReadPictureFile(options.To);
+  const TBitmap snapshot = MakeSnapshot(oldPicture, newPicture.Width(), newPicture.Height());
+  TBitmap frame(newPicture.Width(), newPicture.Height());
+  RandomSeed = options.Seed;
+
+  if (options.Mode == TRenderOptions::TMode::Frame) {
+    ComposeFrame(frame, snapshot, newPicture, options.Style, options.Step, options.Progress);
+    WritePicture(frame, options.Out);
+    return;
+  }
+
+  // Every frame a view shows in one run: the first step after the start
+  // value, up to and including the end.
+  std::filesystem::create_directories(options.Frames);
+  int progress = options.Reverse ? 100 : 0;
+  for (int index = 0; !RunEnded(progress, options.Reverse); ++index) {
+    progress = NextProgress(progress, options.Step, options.Reverse);
+    ComposeFrame(frame, snapshot, newPicture, options.Style, options.Step, progress);
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%03d.png", index);
+    WritePng(frame, options.Frames / name);
+  }
+}
+
+}  // namespace vemlo
