@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "raster/Bitmap.h"
@@ -96,70 +97,92 @@ std::vector<TRect> DestinationBoxes(const TRect& area, const std::optional<TRegi
   return boxes;
 }
 
-// A shift within one bitmap: row by row with memmove, visiting rows and runs
-// in the order that never reads a pixel already written.
-void CopyShifted(TBitmap& bitmap, const std::vector<TRect>& boxes, int dx, int dy) {
-  const size_t stride = size_t(bitmap.Width());
-  TPixel* pixels = bitmap.Pixels();
-  const bool rowsDown = dy >= 0;   // reading from below: go top to bottom
-  const bool runsRight = dx >= 0;  // reading from the right: go left to right
-  // Split the boxes into bands, then walk bands and rows in the chosen order.
-  std::vector<std::pair<size_t, size_t>> bands;  // [first, last) indices
+// Splits region-ordered boxes into bands of equal rows: [first, last) pairs.
+std::vector<std::pair<size_t, size_t>> Bands(const std::vector<TRect>& boxes) {
+  std::vector<std::pair<size_t, size_t>> bands;
   for (size_t i = 0; i < boxes.size();) {
     size_t j = i + 1;
     while (j < boxes.size() && boxes[j].Top == boxes[i].Top) ++j;
     bands.emplace_back(i, j);
     i = j;
   }
-  const auto copyBand = [&](size_t first, size_t last) {
-    const int top = boxes[first].Top, bottom = boxes[first].Bottom;
-    for (int n = 0; n < bottom - top; ++n) {
-      const int y = rowsDown ? top + n : bottom - 1 - n;
-      TPixel* dst = pixels + size_t(y) * stride;
-      const TPixel* src = pixels + size_t(y + dy) * stride + dx;
-      for (size_t b = 0; b < last - first; ++b) {
-        const TRect& box = boxes[runsRight ? first + b : last - 1 - b];
-        std::memmove(dst + box.Left, src + box.Left, size_t(box.Width()) * sizeof(TPixel));
-      }
-    }
-  };
-  if (rowsDown) {
-    for (const auto& [first, last] : bands) copyBand(first, last);
-  } else {
-    for (auto it = bands.rbegin(); it != bands.rend(); ++it) copyBand(it->first, it->second);
-  }
+  return bands;
 }
 
+// The order in which to visit one axis so that a copy within one bitmap
+// never reads a pixel it has already written: forward when every pixel
+// reads from its own place or beyond, backward when from its own place or
+// before. Nothing when the axis needs both (a mirror onto itself).
+std::optional<bool> SafeForward(const TAxis& axis, int first, int last) {
+  bool forward = true, backward = true;
+  for (int d = first; d < last && (forward || backward); ++d) {
+    const int s = axis.SourceOf(d);
+    forward &= s >= d;
+    backward &= s <= d;
+  }
+  if (forward) return true;
+  if (backward) return false;
+  return std::nullopt;
+}
+
+struct TOrder {
+  bool RowsForward = true;
+  bool ColumnsForward = true;
+};
+
+// Walks each band row by row and copies every box's run on that row, so
+// that a comb of many narrow boxes is read and written in memory order.
+// Bands, rows and runs are visited in order's directions, which lets a copy
+// within one bitmap read each source pixel before it is overwritten.
 void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan& plan,
-                const TSourceView& source) {
+                const TSourceView& source, TOrder order) {
   const size_t stride = size_t(dest.Width());
   TPixel* pixels = dest.Pixels();
-  // Column map over the whole area, relative to the source view's left edge.
-  std::vector<int> columns(size_t(plan.Area.Width()));
-  for (int x = plan.Area.Left; x < plan.Area.Right; ++x)
-    columns[size_t(x - plan.Area.Left)] = plan.Cols.SourceOf(x) - source.Left;
   const bool shiftColumns = plan.Cols.IsTranslation();
   const int shift = shiftColumns ? plan.Cols.SourceOf(plan.Area.Left) - plan.Area.Left : 0;
-
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    const TRect& box = boxes[i];
+  // Column map over the whole area, relative to the source view's left edge.
+  std::vector<int> columns;
+  if (!shiftColumns) {
+    columns.resize(size_t(plan.Area.Width()));
+    for (int x = plan.Area.Left; x < plan.Area.Right; ++x)
+      columns[size_t(x - plan.Area.Left)] = plan.Cols.SourceOf(x) - source.Left;
+  }
+  const auto copyRun = [&](TPixel* dst, const TPixel* src, const TRect& box) {
+    if (shiftColumns) {
+      // memmove: within one row the run may overlap its source.
+      std::memmove(dst + box.Left, src + (box.Left + shift - source.Left),
+                   size_t(box.Width()) * sizeof(TPixel));
+      return;
+    }
+    const int* map = columns.data() + (box.Left - plan.Area.Left);
+    if (order.ColumnsForward) {
+      for (int x = box.Left; x < box.Right; ++x) dst[x] = src[map[x - box.Left]];
+    } else {
+      for (int x = box.Right - 1; x >= box.Left; --x) dst[x] = src[map[x - box.Left]];
+    }
+  };
+  const auto bands = Bands(boxes);
+  for (size_t n = 0; n < bands.size(); ++n) {
+    const auto [first, last] = bands[order.RowsForward ? n : bands.size() - 1 - n];
+    const int top = boxes[first].Top, bottom = boxes[first].Bottom;
     int previousSource = -1;
-    for (int y = box.Top; y < box.Bottom; ++y) {
+    const TPixel* previousRow = nullptr;
+    for (int i = 0; i < bottom - top; ++i) {
+      const int y = order.RowsForward ? top + i : bottom - 1 - i;
       TPixel* dst = pixels + size_t(y) * stride;
       const int sy = plan.Rows.SourceOf(y);
       if (sy == previousSource) {
-        std::memcpy(dst + box.Left, dst - stride + box.Left, size_t(box.Width()) * sizeof(TPixel));
+        // Same source row as the row just written: repeat it.
+        for (size_t b = first; b < last; ++b)
+          std::memcpy(dst + boxes[b].Left, previousRow + boxes[b].Left,
+                      size_t(boxes[b].Width()) * sizeof(TPixel));
         continue;
       }
-      previousSource = sy;
       const TPixel* src = source.Row(sy);
-      if (shiftColumns) {
-        std::memcpy(dst + box.Left, src + (box.Left + shift - source.Left),
-                    size_t(box.Width()) * sizeof(TPixel));
-      } else {
-        const int* map = columns.data() + (box.Left - plan.Area.Left);
-        for (int x = box.Left; x < box.Right; ++x) dst[x] = src[map[x - box.Left]];
-      }
+      for (size_t b = 0; b < last - first; ++b)
+        copyRun(dst, src, boxes[order.ColumnsForward ? first + b : last - 1 - b]);
+      previousSource = sy;
+      previousRow = dst;
     }
   }
 }
@@ -195,26 +218,31 @@ void TCanvas::StretchCopy(const TRect& dest, const TCanvas& sourceCanvas, const 
   const TRect read{std::min(s0, s1), std::min(t0, t1), std::max(s0, s1) + 1,
                    std::max(t0, t1) + 1};
 
+  const TSourceView direct{source.Pixels() + size_t(read.Top) * size_t(source.Width()) + read.Left,
+                           size_t(source.Width()), read.Left, read.Top};
   TRect overlap;
-  const bool sameBitmap = &source == FBitmap;
-  if (!sameBitmap || !IntersectRect(overlap, read, plan.Area)) {
-    CopyMapped(*FBitmap, boxes, plan,
-               {source.Pixels() + size_t(read.Top) * size_t(source.Width()) + read.Left,
-                size_t(source.Width()), read.Left, read.Top});
+  if (&source != FBitmap || !IntersectRect(overlap, read, plan.Area)) {
+    CopyMapped(*FBitmap, boxes, plan, direct, {});
     return;
   }
-  if (plan.Cols.IsTranslation() && plan.Rows.IsTranslation()) {
-    CopyShifted(*FBitmap, boxes, s0 - left, t0 - top);
+  // Onto itself: in place, when one direction per axis reads every source
+  // pixel before it is overwritten (shifts, squeezes, stretches away from
+  // their source) ...
+  const auto columnsForward = SafeForward(plan.Cols, left, right);
+  const auto rowsForward = SafeForward(plan.Rows, top, bottom);
+  if (columnsForward && rowsForward) {
+    CopyMapped(*FBitmap, boxes, plan, direct, {*rowsForward, *columnsForward});
     return;
   }
-  // A stretch onto itself: read from a copy of the source pixels taken first.
-  std::vector<TPixel> scratch(size_t(read.Width()) * size_t(read.Height()));
+  // ... otherwise from a copy of the source pixels taken first.
+  thread_local std::vector<TPixel> scratch;
+  scratch.resize(size_t(read.Width()) * size_t(read.Height()));
   for (int y = read.Top; y < read.Bottom; ++y)
     std::memcpy(scratch.data() + size_t(y - read.Top) * size_t(read.Width()),
                 source.Pixels() + size_t(y) * size_t(source.Width()) + read.Left,
                 size_t(read.Width()) * sizeof(TPixel));
-  CopyMapped(*FBitmap, boxes, plan,
-             {scratch.data(), size_t(read.Width()), read.Left, read.Top});
+  CopyMapped(*FBitmap, boxes, plan, {scratch.data(), size_t(read.Width()), read.Left, read.Top},
+             {});
 }
 
 }  // namespace vemlo

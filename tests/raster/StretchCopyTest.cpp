@@ -135,6 +135,24 @@ TEST(StretchCopy, MatchesTheDefinitionOnRandomRectanglesAndClips) {
   }
 }
 
+TEST(StretchCopy, CopiesOntoItselfMatchTheDefinitionOnRandomRectangles) {
+  // Shifts, squeezes and stretches within one bitmap, in place or not.
+  std::mt19937 rng(13);
+  const auto coord = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int iteration = 0; iteration < 3000; ++iteration) {
+    const TRect dest{coord(-4, 12), coord(-4, 10), coord(-4, 22), coord(-4, 16)};
+    const TRect src{coord(-2, 12), coord(-2, 10), coord(-2, 20), coord(-2, 14)};
+    const TRegion clip = CreateRectRgn(coord(-2, 10), coord(-2, 8), coord(2, 20), coord(2, 14)) |
+                         CreateRectRgn(coord(0, 18), coord(0, 12), coord(0, 18), coord(0, 12));
+    const bool clipped = iteration % 3 == 0;
+    TBitmap b = CoordinatePicture(18, 13, 1);
+    const TBitmap expected = ReferenceCopy(b, dest, b, src, clipped ? &clip : nullptr);
+    b.Canvas().SelectClipRgn(clipped ? &clip : nullptr);
+    b.Canvas().StretchCopy(dest, b.Canvas(), src);
+    ASSERT_TRUE(test::SameBitmap(b, expected)) << "iteration " << iteration;
+  }
+}
+
 TEST(StretchCopy, DrawBitmapAndDrawStretched) {
   const TBitmap source = CoordinatePicture(3, 2, 2);
   TBitmap dest = CoordinatePicture(5, 4, 1);
