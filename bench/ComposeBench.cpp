@@ -3,12 +3,14 @@
 // machines are shared and their speed varies from minute to minute.
 //
 // Each style composes frames over a sweep of progress values (snapshot drawn
-// first, as the view does); the copy baseline is measured before and after
-// the styles and its mean is the denominator.
+// first, as the view does). Every iteration times one full-frame copy and
+// then one composed frame, back to back, so that both see the same machine;
+// the ratio of their sums is the style's cost.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -53,14 +55,24 @@ void BenchCopy(benchmark::State& state, TSize size) {
 }
 
 void BenchStyle(benchmark::State& state, TSize size, int style) {
+  using TClock = std::chrono::steady_clock;
   TPictures p(size);
+  TBitmap copyTarget(size.Width, size.Height);
   int progress = 0;
   RandomSeed = 0;
+  TClock::duration copying{}, composing{};
   for (auto _ : state) {
     progress = progress + SweepStep >= 100 ? SweepStep : progress + SweepStep;
+    const auto t0 = TClock::now();
+    copyTarget.Canvas().DrawBitmap(0, 0, p.Snapshot);
+    benchmark::DoNotOptimize(copyTarget.Pixels());
+    const auto t1 = TClock::now();
     ComposeFrame(p.Frame, p.Snapshot, p.Image, style, SweepStep, progress);
     benchmark::DoNotOptimize(p.Frame.Pixels());
+    composing += TClock::now() - t1;
+    copying += t1 - t0;
   }
+  state.counters["copies"] = copying.count() > 0 ? double(composing.count()) / double(copying.count()) : 0;
 }
 
 // Collects the mean time per iteration of every run by name and prints
@@ -70,8 +82,10 @@ class TCollector : public benchmark::BenchmarkReporter {
   bool ReportContext(const Context&) override { return true; }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.error_occurred) continue;
+      if (r.error_occurred || r.run_type == Run::RT_Aggregate) continue;  // own runs only
       Times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+      if (const auto it = r.counters.find("copies"); it != r.counters.end())
+        Ratios[r.run_name.function_name] = it->second.value;
     }
   }
   double Mean(const std::string& name) const {
@@ -82,6 +96,7 @@ class TCollector : public benchmark::BenchmarkReporter {
     return sum / double(it->second.size());
   }
   std::map<std::string, std::vector<double>> Times;
+  std::map<std::string, double> Ratios;
 };
 
 std::string CopyName(const TSize& s) { return "copy/" + s.Label(); }
@@ -112,7 +127,8 @@ void PrintTable(const TCollector& c) {
     if (c.Times.find(StyleBenchName(Sizes[0], style)) == c.Times.end()) continue;
     std::printf("%5d %-58.58s", style, EffectTable[size_t(style)].Name);
     for (size_t i = 0; i < std::size(Sizes); ++i) {
-      const double ratio = base[i] > 0 ? c.Mean(StyleBenchName(Sizes[i], style)) / base[i] : 0;
+      const auto it = c.Ratios.find(StyleBenchName(Sizes[i], style));
+      const double ratio = it == c.Ratios.end() ? 0 : it->second;
       ratios[i].push_back(ratio);
       std::printf(" %11.2f", ratio);
     }

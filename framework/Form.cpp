@@ -1,0 +1,172 @@
+#include "framework/Form.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "framework/Application.h"
+
+namespace vemlo {
+
+TForm::TForm() : TWinControl(nullptr) {
+  SetBounds(0, 0, 640, 480);
+  if (Application) Application->AddForm(this);
+}
+
+TForm::~TForm() {
+  if (Application) Application->RemoveForm(this);
+  if (FWindow) SDL_DestroyWindow(FWindow);
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  FCaption = caption;
+  if (FWindow) SDL_SetWindowTitle(FWindow, FCaption.c_str());
+}
+
+void TForm::CreateWindow() {
+  if (FWindow) return;
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (FBorderStyle == TBorderStyle::bsNone) flags |= SDL_WINDOW_BORDERLESS;
+  if (FWindowState == TWindowState::wsMaximized)
+    // A borderless maximised window covers the whole screen, task bar included.
+    flags |= FBorderStyle == TBorderStyle::bsNone ? SDL_WINDOW_FULLSCREEN_DESKTOP
+                                                  : SDL_WINDOW_MAXIMIZED;
+  FWindow = SDL_CreateWindow(FCaption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(Width(), 1), std::max(Height(), 1), flags);
+  if (!FWindow) throw std::runtime_error(std::string("Cannot create window: ") + SDL_GetError());
+}
+
+void TForm::Show() {
+  CreateWindow();
+  SDL_ShowWindow(FWindow);
+  SDL_RaiseWindow(FWindow);
+  FShown = true;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(FWindow, &w, &h);
+  WindowResized(w, h);
+  Invalidate();
+  if (OnShow) OnShow(this);
+}
+
+void TForm::Close() {
+  TCloseAction action = TCloseAction::caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == TCloseAction::caNone) return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  if (FWindow) SDL_HideWindow(FWindow);
+  FShown = false;
+}
+
+void TForm::Restore() {
+  if (!FWindow) return;
+  SDL_RestoreWindow(FWindow);
+  SDL_ShowWindow(FWindow);
+  SDL_RaiseWindow(FWindow);
+}
+
+void TForm::WindowResized(int width, int height) {
+  if (width == Width() && height == Height()) return;
+  SetBounds(Left(), Top(), width, height);
+  Invalidate();
+}
+
+void TForm::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_CLOSE:
+      Close();
+      break;
+    case CM_RESTORE:
+      Restore();
+      break;
+    default:
+      DefaultHandler(message);
+      break;
+  }
+}
+
+void TForm::PaintWindow() {
+  TCanvas& canvas = SurfaceBitmap().Canvas();
+  canvas.SetBrushColor(Color());
+  canvas.FillRect(ClientRect());
+}
+
+TWinControl* TForm::ControlAt(int x, int y, TPoint& local) {
+  TWinControl* found = this;
+  local = {x, y};
+  for (bool descended = true; descended;) {
+    descended = false;
+    const auto& children = found->Controls();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      TWinControl* c = *it;
+      if (!c->Visible()) continue;
+      const TRect b = c->BoundsRect();
+      if (local.X >= b.Left && local.X < b.Right && local.Y >= b.Top && local.Y < b.Bottom) {
+        local = {local.X - b.Left, local.Y - b.Top};
+        found = c;
+        descended = true;
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+void TForm::CopyChildren(TWinControl& parent, TPoint origin, const TRegion& formRegion) {
+  TCanvas& canvas = SurfaceBitmap().Canvas();
+  for (TWinControl* child : parent.Controls()) {
+    if (!child->Visible()) continue;
+    const TPoint o{origin.X + child->Left(), origin.Y + child->Top()};
+    TRegion area = formRegion & TRegion(TRect{o.X, o.Y, o.X + child->Width(), o.Y + child->Height()});
+    if (area.IsEmpty()) continue;
+    canvas.SelectClipRgn(&area);
+    canvas.DrawBitmap(o.X, o.Y, child->Surface());
+    canvas.SelectClipRgn(nullptr);
+    CopyChildren(*child, o, area);
+  }
+}
+
+void TForm::ComposeAndPresent(TWinControl& control, const TRegion& region) {
+  TRegion formRegion = region;
+  if (&control == this) {
+    CopyChildren(*this, {0, 0}, formRegion);
+  } else {
+    const TPoint o = control.OriginInForm();
+    formRegion.Offset(o.X, o.Y);
+    formRegion &= TRegion(TRect{o.X, o.Y, o.X + control.Width(), o.Y + control.Height()});
+    TCanvas& canvas = SurfaceBitmap().Canvas();
+    canvas.SelectClipRgn(&formRegion);
+    canvas.DrawBitmap(o.X, o.Y, control.Surface());
+    canvas.SelectClipRgn(nullptr);
+    CopyChildren(control, o, formRegion);
+  }
+  Present(formRegion);
+}
+
+void TForm::Present(const TRegion& formRegion) {
+  if (!FWindow || !FShown) return;
+  SDL_Surface* screen = SDL_GetWindowSurface(FWindow);
+  if (!screen) return;
+  const TBitmap& surface = Surface();
+  const TRect limit{0, 0, std::min(screen->w, surface.Width()), std::min(screen->h, surface.Height())};
+  std::vector<SDL_Rect> rects;
+  formRegion.ForEachRect([&](const TRect& r0) {
+    TRect r;
+    if (IntersectRect(r, r0, limit)) rects.push_back({r.Left, r.Top, r.Width(), r.Height()});
+  });
+  if (rects.empty()) return;
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+  for (const SDL_Rect& r : rects) {
+    const TPixel* src = surface.Pixels() + size_t(r.y) * size_t(surface.Width()) + r.x;
+    auto* dst = static_cast<uint8_t*>(screen->pixels) + size_t(r.y) * size_t(screen->pitch) +
+                size_t(r.x) * screen->format->BytesPerPixel;
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, src, surface.Width() * int(sizeof(TPixel)),
+                      screen->format->format, dst, screen->pitch);
+  }
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  SDL_UpdateWindowSurfaceRects(FWindow, rects.data(), int(rects.size()));
+}
+
+}  // namespace vemlo

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/Control.h"
+
+struct SDL_Window;
+
+namespace vemlo {
+
+enum class TBorderStyle { bsNone, bsSizeable };
+enum class TWindowState { wsNormal, wsMaximized };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// A top-level window. Its surface is what the screen shows: its own colour
+// with its children's surfaces copied over it.
+class TForm : public TWinControl {
+ public:
+  TForm();
+  ~TForm() override;
+
+  TForm* OwnerForm() override { return this; }
+
+  std::string Caption() const { return FCaption; }
+  void SetCaption(const std::string& caption);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle s) { FBorderStyle = s; }
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState s) { FWindowState = s; }
+
+  // Creates the window if needed, shows it and fires OnShow.
+  void Show();
+  // Fires OnClose; unless the action is caNone, hides the form, and when it
+  // is the application's main form, asks the application to terminate.
+  void Close();
+  // Brings a minimised window back and to the front.
+  void Restore();
+  bool WindowShown() const { return FWindow != nullptr && FShown; }
+
+  std::function<void(TObject* Sender)> OnCreate;
+  std::function<void(TObject* Sender)> OnShow;
+  std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+
+  // Copies control's surface, through region (control coordinates), onto the
+  // form's surface and presents that area. For the form itself, its
+  // children are copied back over the repainted area first.
+  void ComposeAndPresent(TWinControl& control, const TRegion& region);
+
+  // The control whose client area contains (x, y) of the form's client
+  // area, searching children from the top of the order down; the form
+  // itself when none does. Also gives the point in that control's
+  // coordinates.
+  TWinControl* ControlAt(int x, int y, TPoint& local);
+
+  SDL_Window* Window() const { return FWindow; }
+  // The window's size changed on the screen.
+  void WindowResized(int width, int height);
+
+  void WndProc(TMessage& message) override;
+
+ protected:
+  void PaintWindow() override;
+
+ private:
+  void CreateWindow();
+  void Present(const TRegion& formRegion);
+  void CopyChildren(TWinControl& parent, TPoint origin, const TRegion& formRegion);
+
+  std::string FCaption;
+  TBorderStyle FBorderStyle = TBorderStyle::bsSizeable;
+  TWindowState FWindowState = TWindowState::wsNormal;
+  SDL_Window* FWindow = nullptr;
+  bool FShown = false;
+};
+
+}  // namespace vemlo

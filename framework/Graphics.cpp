@@ -1,0 +1,126 @@
+#include "framework/Graphics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "codecs/BmpDecoder.h"
+#include "codecs/CodecError.h"
+#include "codecs/FileBytes.h"
+#include "codecs/IcoDecoder.h"
+#include "codecs/JpegDecoder.h"
+
+namespace vemlo {
+
+TBitmap TGraphic::ToBitmap() const {
+  throw EConvertError("Cannot assign a " + ClassName() + " to a TBitmap");
+}
+
+void TBitmapGraphic::Draw(TCanvas& canvas, const TRect& rect) const {
+  canvas.StretchCopy(rect, FBitmap.Canvas(), FBitmap.BoundsRect());
+}
+
+std::unique_ptr<TGraphic> TBitmapGraphic::Clone() const {
+  return std::make_unique<TBitmapGraphic>(FBitmap);
+}
+
+std::unique_ptr<TGraphic> TJpegImage::Clone() const { return std::make_unique<TJpegImage>(FBitmap); }
+
+std::unique_ptr<TGraphic> TIcon::Clone() const { return std::make_unique<TIcon>(FPixels); }
+
+void TIcon::Draw(TCanvas& canvas, const TRect& rect) const {
+  // Scale first, then blend each pixel by its opacity within the clip.
+  const TRect area = NormalizedRect(rect);
+  if (IsRectEmpty(area)) return;
+  TBitmap scaled(area.Width(), area.Height());
+  scaled.Canvas().StretchCopy({0, 0, area.Width(), area.Height()}, FPixels.Canvas(),
+                              FPixels.BoundsRect());
+  TBitmap& dest = canvas.Bitmap();
+  TRegion where(area);
+  where &= TRegion(dest.BoundsRect());
+  if (canvas.ClipRegion()) where &= *canvas.ClipRegion();
+  where.ForEachRect([&](const TRect& r) {
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) {
+        const TPixel s = scaled.At(x - area.Left, y - area.Top);
+        const unsigned a = s >> 24;
+        if (a == 0) continue;
+        TPixel& d = dest.At(x, y);
+        if (a == 255) {
+          d = s & 0xFFFFFF;
+          continue;
+        }
+        const auto mix = [a](unsigned sc, unsigned dc) { return (sc * a + dc * (255 - a) + 127) / 255; };
+        d = PixelFromRGB(uint8_t(mix(PixelRed(s), PixelRed(d))), uint8_t(mix(PixelGreen(s), PixelGreen(d))),
+                         uint8_t(mix(PixelBlue(s), PixelBlue(d))));
+      }
+  });
+}
+
+namespace {
+
+enum class TKind { Jpeg, Bmp, Icon, Metafile };
+
+struct TFileFormat {
+  const char* Extension;
+  TKind Kind;
+};
+
+// In the order they are registered; the mask lists the latest first.
+const TFileFormat FileFormats[] = {
+    {"wmf", TKind::Metafile}, {"emf", TKind::Metafile}, {"ico", TKind::Icon},
+    {"bmp", TKind::Bmp},      {"jpeg", TKind::Jpeg},    {"jpg", TKind::Jpeg},
+};
+
+std::string LowerCase(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::string GraphicFileMask() {
+  std::string mask;
+  for (auto it = std::rbegin(FileFormats); it != std::rend(FileFormats); ++it) {
+    if (!mask.empty()) mask += ";";
+    mask += std::string("*.") + it->Extension;
+  }
+  return mask;
+}
+
+std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::filesystem::path& path) {
+  const std::string ext = path.extension().string();
+  const std::string key = ext.empty() ? std::string() : LowerCase(ext.substr(1));
+  const auto format = std::find_if(std::begin(FileFormats), std::end(FileFormats),
+                                   [&](const TFileFormat& f) { return key == f.Extension; });
+  if (format == std::end(FileFormats))
+    throw ECodecError("Unknown picture file extension '" + ext + "'");
+  if (format->Kind == TKind::Metafile)
+    throw ECodecError("Cannot load \"" + path.string() + "\": metafile pictures are not supported yet");
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  switch (format->Kind) {
+    case TKind::Jpeg:
+      return std::make_unique<TJpegImage>(DecodeJpeg(bytes));
+    case TKind::Bmp:
+      return std::make_unique<TBitmapGraphic>(DecodeBmp(bytes));
+    default:
+      return std::make_unique<TIcon>(DecodeIco(bytes));
+  }
+}
+
+void TPicture::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic) {
+  FGraphic = std::move(graphic);
+  Changed();
+}
+
+void TPicture::Assign(const TPicture* other) {
+  SetGraphic(other && other->FGraphic ? other->FGraphic->Clone() : nullptr);
+}
+
+void TPicture::LoadFromFile(const std::filesystem::path& path) { SetGraphic(LoadGraphicFromFile(path)); }
+
+}  // namespace vemlo

@@ -1,0 +1,112 @@
+#pragma once
+
+// Graphics: pictures of any kind the loader knows, and the holder that the
+// view and the forms keep them in.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "raster/Bitmap.h"
+
+namespace vemlo {
+
+// A graphic that cannot become a bitmap.
+class EConvertError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TGraphic {
+ public:
+  virtual ~TGraphic() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  bool Empty() const { return Width() == 0 || Height() == 0; }
+  // Draws the graphic into rect of canvas, scaled to it by nearest pixel;
+  // respects the canvas's clip region.
+  virtual void Draw(TCanvas& canvas, const TRect& rect) const = 0;
+  // The graphic as a bitmap. Bitmaps and JPEG images convert; other kinds
+  // raise EConvertError and must be drawn onto a bitmap instead.
+  virtual TBitmap ToBitmap() const;
+  virtual std::unique_ptr<TGraphic> Clone() const = 0;
+  virtual std::string ClassName() const = 0;
+};
+
+// A graphic that is a bitmap already.
+class TBitmapGraphic : public TGraphic {
+ public:
+  explicit TBitmapGraphic(TBitmap bitmap) : FBitmap(std::move(bitmap)) {}
+  int Width() const override { return FBitmap.Width(); }
+  int Height() const override { return FBitmap.Height(); }
+  void Draw(TCanvas& canvas, const TRect& rect) const override;
+  TBitmap ToBitmap() const override { return FBitmap; }
+  std::unique_ptr<TGraphic> Clone() const override;
+  std::string ClassName() const override { return "TBitmap"; }
+  const TBitmap& Bitmap() const { return FBitmap; }
+
+ protected:
+  TBitmap FBitmap;
+};
+
+// A JPEG image, decoded when loaded.
+class TJpegImage : public TBitmapGraphic {
+ public:
+  using TBitmapGraphic::TBitmapGraphic;
+  std::unique_ptr<TGraphic> Clone() const override;
+  std::string ClassName() const override { return "TJPEGImage"; }
+};
+
+// An icon: the largest image of an icon file, with its transparency. It
+// does not convert to a bitmap; drawing blends it over what is there.
+class TIcon : public TGraphic {
+ public:
+  // pixels carries each pixel's opacity in its fourth byte.
+  explicit TIcon(TBitmap pixels) : FPixels(std::move(pixels)) {}
+  int Width() const override { return FPixels.Width(); }
+  int Height() const override { return FPixels.Height(); }
+  void Draw(TCanvas& canvas, const TRect& rect) const override;
+  std::unique_ptr<TGraphic> Clone() const override;
+  std::string ClassName() const override { return "TIcon"; }
+
+ private:
+  TBitmap FPixels;
+};
+
+// Picks the graphic kind from the file's extension, without regard to case:
+// jpg and jpeg JPEG images, bmp bitmaps, ico icons, emf and wmf metafiles.
+// Raises the codecs' errors for a file that cannot be read or decoded, and
+// for a kind that cannot be loaded.
+std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::filesystem::path& path);
+
+// The picture-file mask: "*." and each registered extension, the most
+// recently registered first, joined by ";".
+std::string GraphicFileMask();
+
+// Holds one graphic of any kind, or none, and tells OnChange when that
+// changes.
+class TPicture {
+ public:
+  TPicture() = default;
+  TPicture(const TPicture&) = delete;
+  TPicture& operator=(const TPicture&) = delete;
+
+  TGraphic* Graphic() const { return FGraphic.get(); }
+  void SetGraphic(std::unique_ptr<TGraphic> graphic);
+  // Copies other's graphic; nullptr (or an empty picture) clears this one.
+  void Assign(const TPicture* other);
+  // Replaces the graphic by the file's; on an error the picture is unchanged.
+  void LoadFromFile(const std::filesystem::path& path);
+  int Width() const { return FGraphic ? FGraphic->Width() : 0; }
+  int Height() const { return FGraphic ? FGraphic->Height() : 0; }
+
+  std::function<void(TPicture* Sender)> OnChange;
+
+ private:
+  void Changed();
+  std::unique_ptr<TGraphic> FGraphic;
+};
+
+}  // namespace vemlo

@@ -1,0 +1,430 @@
+#include "view/TransitionView.h"
+
+#include "framework/Application.h"
+#include "framework/TickCount.h"
+#include "raster/MulDiv.h"
+#include "view/AnimateThread.h"
+#include "view/FrameComposition.h"
+#include "view/Layout.h"
+#include "view/RunProgress.h"
+
+namespace vemlo {
+
+TCustomTransitionView::TCustomTransitionView(TWinControl* parent) : TCustomControl(parent) {
+  SetColor(clWindow);
+  SetParentColor(true);
+  SetBounds(Left(), Top(), 100, 100);
+  FPicture.OnChange = [this](TPicture*) { PictureChanged(); };
+  FBgPicture.OnChange = [this](TPicture*) { BgPictureChanged(); };
+}
+
+TCustomTransitionView::~TCustomTransitionView() {
+  FDestroying = true;
+  StopTransition();
+}
+
+// Properties --------------------------------------------------------------
+
+void TCustomTransitionView::SetStyle(TShowStyle value) {
+  const TShowStyle old = FStyle;
+  if (value == old || value < 0 || value > EffectCount) return;
+  if (FRunning && value >= 118 && value <= 122 && !(old >= 118 && old <= 122)) {
+    // These styles work on 32-bit pixels. Every bitmap here holds them
+    // already; taking the locks in turn still lets a frame in composition
+    // finish before the style changes.
+    if (FNewImage) TCanvasLock imageLock(FNewImage->Canvas());
+    TCanvasLock frameLock(FFrame.Canvas());
+  }
+  FStyle = value;
+}
+
+std::string TCustomTransitionView::StyleName() const { return std::string(vemlo::StyleName(FStyle)); }
+
+void TCustomTransitionView::SetStyleName(const std::string& name) {
+  if (const auto style = StyleOfName(name)) SetStyle(*style);
+}
+
+void TCustomTransitionView::SetStep(unsigned value) {
+  FStep = uint16_t(value == 0 ? 1 : value > 100 ? 100 : value);
+}
+
+void TCustomTransitionView::SetManual(bool v) {
+  if (v == FManual) return;
+  FManual = v;
+  StopThread();
+  if (!FRunning) FProgress = FReverse ? 100 : 0;
+  if (FRunning && !FManual) Animate();
+}
+
+void TCustomTransitionView::SetCenter(bool v) {
+  if (v == FCenter) return;
+  FCenter = v;
+  if (FPicture.Graphic()) {
+    UpdatePictureRect();
+    if (CanInvalidateWhole()) Invalidate();
+  }
+}
+
+void TCustomTransitionView::SetStretch(bool v) {
+  if (v == FStretch) return;
+  FStretch = v;
+  if (CanInvalidateWhole()) Invalidate();
+}
+
+void TCustomTransitionView::SetStretchFine(bool v) {
+  if (v == FStretchFine) return;
+  FStretchFine = v;
+  if (CanInvalidateWhole()) Invalidate();
+}
+
+void TCustomTransitionView::SetAutoSize(bool v) {
+  if (v == FAutoSize) return;
+  FAutoSize = v;
+  if (v) FitToPicture();
+}
+
+void TCustomTransitionView::SetBgMode(TBackgroundMode m) {
+  if (m == FBgMode) return;
+  FBgMode = m;
+  if (FBgPicture.Graphic() && !FPainting) Invalidate();
+}
+
+TRect TCustomTransitionView::PictureRect() const {
+  std::lock_guard lock(FLayoutLock);
+  return FPictureRect;
+}
+
+void TCustomTransitionView::PictureChanged() {
+  if (FDestroying) return;
+  if (FPicture.Graphic() && FAutoSize) FitToPicture();
+  DoChange();
+}
+
+void TCustomTransitionView::BgPictureChanged() {
+  if (FBgMode != TBackgroundMode::bmNone && !FPainting) Invalidate();
+}
+
+// Events -----------------------------------------------------------------
+
+void TCustomTransitionView::DoChange() {
+  if (OnChange) OnChange(this);
+}
+void TCustomTransitionView::DoProgress() {
+  if (OnProgress) OnProgress(this);
+}
+void TCustomTransitionView::DoCustomDraw(TBitmap* Picture, TBitmap* Screen) {
+  if (OnCustomDraw) OnCustomDraw(this, Picture, Screen);
+}
+void TCustomTransitionView::DoBeforeNewFrame(TBitmap* Picture, TBitmap* Screen) {
+  if (OnBeforeNewFrame) OnBeforeNewFrame(this, Picture, Screen);
+}
+void TCustomTransitionView::DoAfterNewFrame(TBitmap* Picture, TBitmap* Screen) {
+  if (OnAfterNewFrame) OnAfterNewFrame(this, Picture, Screen);
+}
+void TCustomTransitionView::DoComplete() {
+  if (OnComplete) OnComplete(this);
+}
+void TCustomTransitionView::DoStart(TBitmap* Picture, TBitmap* Screen) {
+  if (OnStart) OnStart(this, Picture, Screen);
+}
+void TCustomTransitionView::DoStop() {
+  if (OnStop) OnStop(this);
+}
+
+// The run --------------------------------------------------------------------
+
+void TCustomTransitionView::StartTransition() {
+  if (!FPicture.Graphic() || FRunning) return;
+  FRunning = true;
+  ++FRunNumber;
+  try {
+    if (!HandleAllocated()) throw std::runtime_error("Control has no parent window");
+    PrepareFrames();
+    if (!FManual && !FStopping) Animate();
+  } catch (...) {
+    FNewImage.reset();
+    FSnapshot.reset();
+    FRunning = false;
+    throw;
+  }
+}
+
+void TCustomTransitionView::PrepareFrames() {
+  FPicWidth = FPicture.Width();
+  FPicHeight = FPicture.Height();
+  {
+    TCanvasLock frameLock(FFrame.Canvas());
+    FFrame.SetSize(FPicWidth, FPicHeight);
+  }
+  UpdatePictureRect();
+  const TRect client = ClientRect();
+  const TRect pictureRect = PictureRect();
+  const TRect source = !FStretch      ? pictureRect
+                       : FStretchFine ? AspectFitRect(pictureRect, client)
+                                      : client;
+  FSnapshot = std::make_unique<TBitmap>(FPicWidth, FPicHeight);
+  {
+    TCanvasLock bufferLock(FBuffer.Canvas());
+    if (FNeverPainted || !FOverDraw) PaintBackground(FBuffer.Canvas(), client);
+    FSnapshot->Canvas().StretchCopy(FSnapshot->BoundsRect(), FBuffer.Canvas(), source);
+  }
+  const TGraphic& graphic = *FPicture.Graphic();
+  try {
+    FNewImage = std::make_unique<TBitmap>(graphic.ToBitmap());
+  } catch (const EConvertError&) {
+    // Icons and metafiles do not convert: draw them onto a bitmap instead.
+    FNewImage = std::make_unique<TBitmap>(FPicWidth, FPicHeight);
+    graphic.Draw(FNewImage->Canvas(), FNewImage->BoundsRect());
+  }
+  FProgress = FReverse ? 100 : 0;
+  DoStart(FNewImage.get(), FSnapshot.get());
+}
+
+void TCustomTransitionView::Animate() {
+  if (FThreaded) {
+    FThread = std::make_unique<TAnimateThread>(*this);
+    FThread->SetPriority(FThreadPriority);
+    FThread->Start();
+    return;
+  }
+  // The loop may run a stop (and even a new run) from a message it handles.
+  // Such a stop completes the run itself; the loop then ends without
+  // stepping further and without completing the run again.
+  const unsigned run = FRunNumber;
+  const auto stoppedUnderneath = [&] { return !FRunning || FRunNumber != run; };
+  for (;;) {
+    const uint32_t t0 = GetTickCount();
+    SetProgress(NextProgress(FProgress, FStep, FReverse));
+    if (RunEnded(FProgress, FReverse)) break;
+    while (!(GetTickCount() - t0 > FDelay || FManual || FStopping || stoppedUnderneath())) {
+      if (!Application) break;
+      const int left = int(FDelay) - int(GetTickCount() - t0);
+      Application->HandleMessage(true, std::max(left, 0) + 1);
+    }
+    if (FManual || FStopping || stoppedUnderneath()) break;
+  }
+  if (stoppedUnderneath()) return;
+  if (FStopping || !FManual) CompleteTransition();
+}
+
+void TCustomTransitionView::SetProgress(unsigned value) {
+  const uint8_t v = uint8_t(value > 100 ? 100 : value);
+  if (!FRunning || v == FProgress) return;
+  {
+    TCriticalSectionGuard lock(FFrameLock);
+    FProgress = v;
+    UpdateFrame();
+  }
+  if (GetUpdateRect(nullptr))
+    UpdateWindow();
+  else
+    FPaintDone.SetEvent();
+  DoProgress();
+}
+
+void TCustomTransitionView::UpdateFrame() {
+  TFrameHooks hooks;
+  hooks.BeforeNewFrame = [this](TBitmap& picture, TBitmap& screen) {
+    if (OnBeforeNewFrame) OnBeforeNewFrame(this, &picture, &screen);
+  };
+  hooks.CustomDraw = [this](TBitmap& picture, TBitmap& screen) { DoCustomDraw(&picture, &screen); };
+  hooks.AfterNewFrame = [this](TBitmap& picture, TBitmap& screen) {
+    InvalidateFrameArea({0, 0, FPicWidth, FPicHeight});
+    if (OnAfterNewFrame) OnAfterNewFrame(this, &picture, &screen);
+  };
+  ComposeFrame(FFrame, *FSnapshot, *FNewImage, FStyle, FStep, FProgress, hooks);
+}
+
+void TCustomTransitionView::StepFrame(TAnimateThread& thread) {
+  FPaintDone.WaitFor();
+  if (thread.Terminated()) return;
+  FPaintDone.ResetEvent();
+  SetProgress(NextProgress(FProgress, FStep, FReverse));
+  if (RunEnded(FProgress, FReverse)) thread.Terminate();
+}
+
+void TCustomTransitionView::AnimateDone() {
+  FThread.reset();  // waits for the thread to end
+  if (FStopping || !FManual) CompleteTransition();
+}
+
+bool TCustomTransitionView::StopThread() {
+  if (!FThread) return false;
+  FThread->RequestStop();
+  FPaintDone.SetEvent();
+  TAnimateThread* thread = FThread.get();
+  // The worker may be inside a paint request sent to this thread: keep
+  // serving those while waiting, or the two would wait for each other.
+  TMessageQueue::Instance().WaitServingSent([thread] { return thread->Finished(); });
+  if (thread->BodyStarted()) {
+    TMessage m;
+    while (FThread) {
+      if (PeekMessage(m, Handle(), WM_ANIMATEDONE, WM_ANIMATEDONE, PM_REMOVE))
+        TMessageQueue::Instance().Dispatch(m);
+      else
+        SendMessage(Handle(), WM_ANIMATEDONE);
+    }
+  } else {
+    SendMessage(Handle(), WM_ANIMATEDONE);
+  }
+  return true;
+}
+
+void TCustomTransitionView::StopTransition() {
+  if (!FRunning || FStopping) return;
+  FStopping = true;
+  try {
+    if (FManual || !StopThread()) CompleteTransition();
+  } catch (...) {
+    FStopping = false;
+    throw;
+  }
+  FStopping = false;
+}
+
+void TCustomTransitionView::CompleteTransition() {
+  FRunning = false;
+  FNewImage.reset();
+  FSnapshot.reset();
+  if (FDestroying) return;
+  if (!FStopping) DoComplete();
+  DoStop();
+}
+
+void TCustomTransitionView::ClearDisplay() {
+  if (FRunning || FFrame.Empty()) return;
+  {
+    TCanvasLock frameLock(FFrame.Canvas());
+    FFrame.SetSize(0, 0);
+  }
+  Invalidate();
+}
+
+// Painting and layout ------------------------------------------------------
+
+void TCustomTransitionView::PaintBackground(TCanvas& Canvas, const TRect& Rect) {
+  Canvas.SetBrushColor(Color());
+  Canvas.FillRect(Rect);
+  const TGraphic* g = FBgPicture.Graphic();
+  if (!g) return;
+  switch (FBgMode) {
+    case TBackgroundMode::bmTiled:
+      TileGraphic(Canvas, Rect, g);
+      break;
+    case TBackgroundMode::bmStretched:
+      g->Draw(Canvas, Rect);
+      break;
+    case TBackgroundMode::bmCentered: {
+      const int x = (Rect.Width() - g->Width()) / 2, y = (Rect.Height() - g->Height()) / 2;
+      g->Draw(Canvas, {x, y, x + g->Width(), y + g->Height()});
+      break;
+    }
+    case TBackgroundMode::bmNone:
+      break;
+  }
+}
+
+void TCustomTransitionView::Paint() {
+  const TRect client = ClientRect();
+  TCanvasLock bufferLock(FBuffer.Canvas());
+  PaintBackground(FBuffer.Canvas(), client);
+  {
+    TCanvasLock frameLock(FFrame.Canvas());
+    if (!FFrame.Empty()) {
+      const TRect pictureRect = PictureRect();
+      if (!FStretch)
+        FBuffer.Canvas().DrawBitmap(pictureRect.Left, pictureRect.Top, FFrame);
+      else if (FStretchFine)
+        FBuffer.Canvas().DrawStretched(AspectFitRect(pictureRect, client), FFrame);
+      else
+        FBuffer.Canvas().DrawStretched(client, FFrame);
+    }
+  }
+  Canvas().DrawBitmap(0, 0, FBuffer);
+  FNeverPainted = false;
+}
+
+void TCustomTransitionView::UpdatePictureRect() {
+  if (FFrame.Empty()) return;
+  TRect r{0, 0, FFrame.Width(), FFrame.Height()};
+  if (FCenter) OffsetRect(r, (ClientWidth() - FFrame.Width()) / 2, (ClientHeight() - FFrame.Height()) / 2);
+  std::lock_guard lock(FLayoutLock);
+  FPictureRect = r;
+}
+
+void TCustomTransitionView::InvalidateFrameArea(const TRect& R) {
+  TRect pictureRect, client;
+  {
+    std::lock_guard lock(FLayoutLock);
+    pictureRect = FPictureRect;
+    client = FClientRect;
+  }
+  TRect area;
+  if (FStretch) {
+    const TRect t = FStretchFine ? AspectFitRect(pictureRect, client) : client;
+    const int pw = pictureRect.Width(), ph = pictureRect.Height();
+    const int tw = t.Width(), th = t.Height();
+    area = {t.Left + MulDiv(R.Left, tw, pw), t.Top + MulDiv(R.Top, th, ph),
+            t.Left + MulDiv(R.Right, tw, pw), t.Top + MulDiv(R.Bottom, th, ph)};
+  } else {
+    area = R;
+    if (FCenter) OffsetRect(area, pictureRect.Left, pictureRect.Top);
+    area = {std::max(area.Left, pictureRect.Left), std::max(area.Top, pictureRect.Top),
+            std::min(area.Right, pictureRect.Right), std::min(area.Bottom, pictureRect.Bottom)};
+  }
+  if (HandleAllocated()) InvalidateRect(&area);
+}
+
+void TCustomTransitionView::FitToPicture() {
+  if (!FPicture.Graphic() || Align() == TAlign::alClient) return;
+  if (Align() != TAlign::alTop && Align() != TAlign::alBottom) SetClientWidth(FPicture.Width());
+  if (Align() != TAlign::alLeft && Align() != TAlign::alRight) SetClientHeight(FPicture.Height());
+}
+
+void TCustomTransitionView::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_PAINT: {
+      if (FPainting) return;
+      FPainting = true;
+      struct TPaintEnd {
+        TCustomTransitionView& View;
+        ~TPaintEnd() {
+          View.FPaintDone.SetEvent();
+          View.FPainting = false;
+        }
+      } end{*this};
+      TCustomControl::WndProc(message);
+      return;
+    }
+    case WM_ERASEBKGND:
+      message.Result = 1;
+      return;
+    case WM_SIZE:
+      TCustomControl::WndProc(message);
+      {
+        std::lock_guard lock(FLayoutLock);
+        FClientRect = ClientRect();
+      }
+      {
+        TCanvasLock bufferLock(FBuffer.Canvas());
+        FBuffer.SetSize(ClientWidth(), ClientHeight());
+      }
+      if (FPicture.Graphic()) {
+        UpdatePictureRect();
+        if (CanInvalidateWhole()) Invalidate();
+      }
+      return;
+    case WM_DESTROY:
+      StopTransition();
+      TCustomControl::WndProc(message);
+      return;
+    case WM_ANIMATEDONE:
+      AnimateDone();
+      return;
+    default:
+      TCustomControl::WndProc(message);
+      return;
+  }
+}
+
+}  // namespace vemlo
