@@ -4,8 +4,20 @@
 // Each procedure draws one frame of its style (see EffectTable.h).
 
 #include "effects/EffectTable.h"
+#include "raster/Canvas.h"
 
 namespace vemlo {
+
+// Copies Source of Bitmap into Dest of Canvas, mirrored left to right and/or
+// top to bottom. Source is first clipped to Bitmap (nothing is drawn when
+// none of it lies inside). A mirrored axis is drawn with a negative extent
+// from one past Dest's far edge to one before its near edge, so on that axis
+// the strip covers Dest plus the two pixels just beyond its far edge: a Dest
+// w columns wide is drawn over w + 2 columns, the first source column landing
+// on column Dest.Right + 1 and the last on column Dest.Left. An empty Dest
+// still covers those two pixels when Source is not empty.
+void MirrorCopyRect(TCanvas& Canvas, const TRect& Dest, const TBitmap& Bitmap, const TRect& Source,
+                    bool MirrorHorz, bool MirrorVert);
 
 void ExpandFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 1
 void ExpandFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 2
