@@ -1,16 +1,91 @@
+// Push and squeeze. Every frame is two copies, in this order:
+// 1. the old picture, which the frame holds on entry, is moved within the
+//    frame: shifted by X (or Y) so that its far part leaves the picture, or,
+//    in the squeeze styles, the whole of it shrunk into the W - X columns (or
+//    H - Y rows) that are left;
+// 2. the new picture enters at its own size into the X columns (or Y rows)
+//    freed at the opposite edge, as if the two pictures were joined.
+// The first copy reads and writes the same canvas; the canvas reads the whole
+// source as it was before it writes, so no scratch picture is needed here. It
+// must come first: the second copy overwrites part of what it reads.
+
 #include "effects/Push.h"
 
-namespace vemlo {
+#include "effects/Drawing.h"
+#include "effects/ProgressExtents.h"
 
-// Not drawn yet: these styles show the old picture until the new one lands
-// whole at the end of the run.
-void PushRight(TBitmap&, const TBitmap&, const TRect&, int, int) {}
-void PushLeft(TBitmap&, const TBitmap&, const TRect&, int, int) {}
-void PushAndSqueezeRight(TBitmap&, const TBitmap&, const TRect&, int, int) {}
-void PushAndSqueezeLeft(TBitmap&, const TBitmap&, const TRect&, int, int) {}
-void PushDown(TBitmap&, const TBitmap&, const TRect&, int, int) {}
-void PushUp(TBitmap&, const TBitmap&, const TRect&, int, int) {}
-void PushAndSqeezeDown(TBitmap&, const TBitmap&, const TRect&, int, int) {}
-void PushAndSqeezeUp(TBitmap&, const TBitmap&, const TRect&, int, int) {}
+namespace vemlo {
+namespace {
+
+// The frame values these styles use: the picture's size and how far the run
+// has come along each side.
+struct TExtents {
+  int W, H, X, Y;
+};
+
+TExtents Extents(const TRect& R, int Step, int Progress) {
+  int W, H, X, Y, S;
+  ComputeProgressExtents(R, Step, Progress, W, H, X, Y, S);
+  return {W, H, X, Y};
+}
+
+// Source of the frame as it stands stretched into Dest of the same frame.
+void MoveWithinFrame(TBitmap& Display, const TRect& Dest, const TRect& Source) {
+  Display.Canvas().StretchCopy(Dest, Display.Canvas(), Source);
+}
+
+}  // namespace
+
+void PushRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
+  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  MoveWithinFrame(Display, Rect(X, 0, W, H), Rect(0, 0, W - X, H));
+  CopyFromImage(Display, Rect(0, 0, X, H), Image, Rect(W - X, 0, W, H));
+}
+
+void PushLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
+  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  MoveWithinFrame(Display, Rect(0, 0, W - X, H), Rect(X, 0, W, H));
+  CopyFromImage(Display, Rect(W - X, 0, W, H), Image, Rect(0, 0, X, H));
+}
+
+void PushAndSqueezeRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
+                         int Progress) {
+  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  MoveWithinFrame(Display, Rect(X, 0, W, H), Rect(0, 0, W, H));
+  CopyFromImage(Display, Rect(0, 0, X, H), Image, Rect(W - X, 0, W, H));
+}
+
+void PushAndSqueezeLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
+                        int Progress) {
+  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  MoveWithinFrame(Display, Rect(0, 0, W - X, H), Rect(0, 0, W, H));
+  CopyFromImage(Display, Rect(W - X, 0, W, H), Image, Rect(0, 0, X, H));
+}
+
+void PushDown(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
+  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  MoveWithinFrame(Display, Rect(0, Y, W, H), Rect(0, 0, W, H - Y));
+  CopyFromImage(Display, Rect(0, 0, W, Y), Image, Rect(0, H - Y, W, H));
+}
+
+void PushUp(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
+  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  MoveWithinFrame(Display, Rect(0, 0, W, H - Y), Rect(0, Y, W, H));
+  CopyFromImage(Display, Rect(0, H - Y, W, H), Image, Rect(0, 0, W, Y));
+}
+
+void PushAndSqeezeDown(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
+                       int Progress) {
+  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  MoveWithinFrame(Display, Rect(0, Y, W, H), Rect(0, 0, W, H));
+  CopyFromImage(Display, Rect(0, 0, W, Y), Image, Rect(0, H - Y, W, H));
+}
+
+void PushAndSqeezeUp(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
+                     int Progress) {
+  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  MoveWithinFrame(Display, Rect(0, 0, W, H - Y), Rect(0, 0, W, H));
+  CopyFromImage(Display, Rect(0, H - Y, W, H), Image, Rect(0, 0, W, Y));
+}
 
 }  // namespace vemlo
