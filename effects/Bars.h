@@ -4,8 +4,31 @@
 // Each procedure draws one frame of its style (see EffectTable.h).
 
 #include "effects/EffectTable.h"
+#include "raster/Region.h"
 
 namespace vemlo {
+
+// The comb of one frame: bands 5 pixels thick on a 10-pixel period, the
+// first set starting at 0, 10, 20, ... and the second at 5, 15, 25, ...
+// Row bars grow along the width by horizontalExtent, column bars along the
+// height by verticalExtent; bands are built while their start is below the
+// side plus 5, so the last ones may reach past the far edge.
+//
+// Kinds (rows / columns):
+//   0  no bars (also any code outside 0 to 5)
+//   1  both sets from the right / bottom
+//   2  both sets from the left / top
+//   3  first set from the right / bottom, second from the left / top, at once
+//   4  first set from the left / top, then the second from the right / bottom
+//   5  first set from the right / bottom, then the second from the left / top
+//
+// An extent up to the side is the first phase: the first set travels (kind 3:
+// both sets), and once it is less than snapMargin short of the far edge it is
+// whole. Beyond the side is the second phase: the first set stays whole and
+// the second travels extent - side (kinds 1, 2, 4, 5). The result is the union
+// of the row bars and the column bars.
+TRegion CreateBarsRegion(int horizontalExtent, int verticalExtent, int W, int H, int snapMargin,
+                         int rowsKind, int columnsKind);
 
 void BarsInFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 60
 void BarsInFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 61

@@ -1,0 +1,146 @@
+// Bars and criss-cross reveals: the comb of a frame, its two phases and the
+// snap, checked pixel by pixel on coordinate pictures.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "effects/Bars.h"
+#include "tests/support/Pictures.h"
+
+namespace vemlo {
+namespace {
+
+// The frame of a style drawn over picture 1 with picture 2 as the new one.
+TBitmap DrawnFrame(int style, int w, int h, int step, int progress) {
+  TBitmap display = test::CoordinatePicture(w, h, 1);
+  const TBitmap image = test::CoordinatePicture(w, h, 2);
+  EffectTable[size_t(style)].Proc(display, image, {0, 0, w, h}, step, progress);
+  return display;
+}
+
+// Picture 2 inside shown, picture 1 elsewhere.
+TBitmap FrameShowing(const TRegion& shown, int w, int h) {
+  TBitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.At(x, y) = test::Coded(x, y, shown.Contains(x, y) ? 2 : 1);
+  return b;
+}
+
+// Bands 5 tall every 10 rows from first while below limit, each (left, right).
+std::vector<TRect> RowBands(int first, int limit, int left, int right) {
+  std::vector<TRect> rects;
+  for (int i = first; i < limit; i += 10) rects.push_back({left, i, right, i + 5});
+  return rects;
+}
+
+// Bands 5 wide every 10 columns from first while below limit, each (top, bottom).
+std::vector<TRect> ColumnBands(int first, int limit, int top, int bottom) {
+  std::vector<TRect> rects;
+  for (int j = first; j < limit; j += 10) rects.push_back({j, top, j + 5, bottom});
+  return rects;
+}
+
+TRegion Union(std::initializer_list<std::vector<TRect>> parts) {
+  std::vector<TRect> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return TRegion::FromRects(all);
+}
+
+struct TBarsCase {
+  const char* what;
+  int style, w, h, step, progress;
+  TRegion shown;
+};
+
+TEST(BarsStyles, FramesShowExactlyTheirComb) {
+  const TBarsCase cases[] = {
+      {"second phase: first set whole, second set from x = 20", 60, 40, 20, 4, 75,
+       Union({RowBands(0, 20, 0, 40), RowBands(5, 20, 20, 40)})},
+      {"first set 60 short of the edge, more than the snap margin", 60, 1000, 500, 4, 47,
+       Union({RowBands(0, 505, 60, 1000)})},
+      {"first set 40 short, less than the snap margin of 44: whole", 60, 1000, 500, 4, 48,
+       Union({RowBands(0, 505, 0, 1000)})},
+      {"doubled extent equal to W: first set whole, no second set", 62, 40, 20, 1, 50,
+       Union({RowBands(0, 20, 0, 40)})},
+      {"the band at 765 of a 766-row picture is built", 60, 1000, 766, 4, 99,
+       Union({RowBands(0, 766, 0, 1000), RowBands(5, 771, 20, 1000)})},
+      {"second set from the left, kind 5", 63, 40, 20, 4, 75,
+       Union({RowBands(0, 20, 0, 40), RowBands(5, 20, 0, 20)})},
+      {"kind 3: first set from the right, second from the left, no snap", 64, 40, 20, 100, 25,
+       Union({RowBands(0, 20, 30, 40), RowBands(5, 20, 0, 10)})},
+      {"columns: second phase from the bottom", 71, 20, 40, 4, 75,
+       Union({ColumnBands(0, 20, 0, 40), ColumnBands(5, 20, 20, 40)})},
+      {"columns kind 3 with row bars from the right", 94, 40, 20, 4, 50,
+       Union({RowBands(0, 20, 20, 40), ColumnBands(0, 40, 10, 20), ColumnBands(5, 40, 0, 10)})},
+      {"column bars 8 short of the top, less than S = 9: whole", 96, 40, 20, 20, 60,
+       Union({RowBands(5, 20, 0, 24), RowBands(0, 20, 16, 40), ColumnBands(0, 40, 0, 20)})},
+      {"the same frame of style 98 takes no snap", 98, 40, 20, 20, 60,
+       Union({RowBands(5, 20, 0, 24), RowBands(0, 20, 16, 40), ColumnBands(0, 40, 8, 20),
+              ColumnBands(5, 40, 0, 12)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(test::SameBitmap(DrawnFrame(c.style, c.w, c.h, c.step, c.progress),
+                                 FrameShowing(c.shown, c.w, c.h)));
+  }
+}
+
+TEST(BarsStyles, CrissCrossBeforeAQuarterShowsOnlyCornerSquares) {
+  // Style 99 keeps only where a bar from the right or bottom crosses one from
+  // the left or top: squares of at most 5 x 5 (less where a bar's moving end
+  // cuts them), top right and bottom left, and no bar of any length.
+  const int w = 774, h = 600;
+  for (int progress = 1; progress < 25; ++progress) {
+    SCOPED_TRACE(progress);
+    const TBitmap frame = DrawnFrame(99, w, h, 4, progress);
+    std::vector<TRect> shown;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (test::CodedTag(frame.At(x, y)) == 2) shown.push_back({x, y, x + 1, y + 1});
+    const TRegion region = TRegion::FromRects(shown);
+    EXPECT_FALSE(region.IsEmpty());
+    region.ForEachRect([&](const TRect& r) {
+      EXPECT_LE(r.Width(), 5) << r.Left << "," << r.Top;
+      EXPECT_LE(r.Height(), 5) << r.Left << "," << r.Top;
+      const bool topRight = r.Left >= w / 2 && r.Bottom <= h / 2;
+      const bool bottomLeft = r.Right <= w / 2 && r.Top >= h / 2;
+      EXPECT_TRUE(topRight || bottomLeft) << r.Left << "," << r.Top;
+    });
+  }
+}
+
+TEST(BarsStyles, CrissCrossIsTheIntersectionOfTheTwoCombs) {
+  const int w = 60, h = 40;
+  const int X = 42, Y = 28, S = 1;  // the frame values of 60 x 40 at progress 70, step 1
+  const TRegion fromRightAndBottom = CreateBarsRegion(2 * X, 2 * Y, w, h, S, 1, 1);
+  const TRegion fromLeftAndTop = CreateBarsRegion(2 * X, 2 * Y, w, h, S, 2, 2);
+  const TRegion both = fromRightAndBottom & fromLeftAndTop;
+  EXPECT_TRUE(test::SameBitmap(DrawnFrame(99, w, h, 1, 70), FrameShowing(both, w, h)));
+  // (37, 17) lies on a second-set row bar from the right, 24 long, and on
+  // no bar from the left or top: shown by one comb only, so not drawn.
+  EXPECT_TRUE(fromRightAndBottom.Contains(37, 17));
+  EXPECT_FALSE(both.Contains(37, 17));
+  EXPECT_TRUE(both.Contains(2, 2));  // whole first-set bars cross there
+}
+
+TEST(CreateBarsRegion, AnExtentEqualToTheSideIsStillTheFirstPhase) {
+  // Only kind 3 tells the phases apart there: in the first phase both of its
+  // sets are whole, in the second only the first set would be.
+  const TRegion whole = CreateBarsRegion(40, 20, 40, 20, 0, 3, 3);
+  EXPECT_EQ(whole & TRegion({0, 0, 40, 20}), TRegion({0, 0, 40, 20}));
+  EXPECT_TRUE(CreateBarsRegion(40, 0, 40, 20, 0, 3, 0).Contains(0, 5));
+}
+
+TEST(CreateBarsRegion, KindsOutsideOneToFiveBuildNothing) {
+  EXPECT_TRUE(CreateBarsRegion(60, 60, 40, 20, 2, 0, 7).IsEmpty());
+  EXPECT_TRUE(CreateBarsRegion(10, 10, 40, 20, 0, -1, 6).IsEmpty());
+}
+
+TEST(CreateBarsRegion, ZeroExtentsCoverNothing) {
+  for (int kind = 1; kind <= 5; ++kind)
+    EXPECT_TRUE(CreateBarsRegion(0, 0, 40, 20, 0, kind, kind).IsEmpty()) << kind;
+}
+
+}  // namespace
+}  // namespace vemlo
