@@ -60,16 +60,6 @@ void AddBars(TCombRects& comb, TCombRects::TAxis axis, int extent, int along, in
   }
 }
 
-struct TFrameValues {
-  int W, H, X, Y, S;
-};
-
-TFrameValues FrameValues(const TRect& R, int Step, int Progress) {
-  TFrameValues v{};
-  ComputeProgressExtents(R, Step, Progress, v.W, v.H, v.X, v.Y, v.S);
-  return v;
-}
-
 }  // namespace
 
 TRegion CreateBarsRegion(int horizontalExtent, int verticalExtent, int W, int H, int snapMargin,
@@ -83,145 +73,145 @@ TRegion CreateBarsRegion(int horizontalExtent, int verticalExtent, int W, int H,
 
 void BarsInFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                      int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 0, W, H, S, 1, 0));
 }
 
 void BarsInFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                     int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 0, W, H, S, 2, 0));
 }
 
 void BarsLeftThenRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 0, W, H, S, 4, 0));
 }
 
 void BarsRightThenLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 0, W, H, S, 5, 0));
 }
 
 void BarsFromBothSides(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(X, 0, W, H, 0, 3, 0));
 }
 
 void BarsFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                     int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(0, 2 * Y, W, H, S, 0, 1));
 }
 
 void BarsFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(0, 2 * Y, W, H, S, 0, 2));
 }
 
 void BarsTopThenBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(0, 2 * Y, W, H, S, 0, 4));
 }
 
 void BarsBottomThenTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(0, 2 * Y, W, H, S, 0, 5));
 }
 
 void BarsFromTopAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(0, Y, W, H, 0, 0, 3));
 }
 
 void CrissCrossRevealFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                      int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 1, 1));
 }
 
 void CrissCrossRevealFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                   int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 1, 2));
 }
 
 void CrissCrossRevealFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                     int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 2, 1));
 }
 
 void CrissCrossRevealFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                  int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 2, 2));
 }
 
 void CrissCrossRevealBounceFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                        int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 4, 4));
 }
 
 void CrissCrossRevealBounceFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                           int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 4, 5));
 }
 
 void CrissCrossRevealBounceFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                         int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 5, 4));
 }
 
 void CrissCrossRevealBounceFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                            int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 5, 5));
 }
 
 void CrissCrossRevealFromRightTopAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                            int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(X, Y, W, H, S, 1, 3));
 }
 
 void CrissCrossRevealFromLeftTopAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                           int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(X, Y, W, H, S, 2, 3));
 }
 
 void CrissCrossRevealFromLeftRightAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                             int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(X, Y, W, H, S, 3, 1));
 }
 
 void CrissCrossRevealFromLeftRightAndTop(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                          int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(X, Y, W, H, S, 3, 2));
 }
 
 void CrissCrossRevealFromTopLeftRightAndBottom(TBitmap& Display, const TBitmap& Image,
                                                const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateBarsRegion(X, Y, W, H, 0, 3, 3));
 }
 
 // Only where a bar from the right or bottom crosses one from the left or top.
 void CrissCrossRevealFromBottomLeftTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                             int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TRegion region = CreateBarsRegion(2 * X, 2 * Y, W, H, S, 1, 1);
   region &= CreateBarsRegion(2 * X, 2 * Y, W, H, S, 2, 2);
   DrawThroughRegion(Display, Image, region);

@@ -9,16 +9,6 @@
 namespace vemlo {
 namespace {
 
-struct TFrameValues {
-  int W, H, X, Y, S;
-};
-
-TFrameValues FrameValues(const TRect& R, int Step, int Progress) {
-  TFrameValues v{};
-  ComputeProgressExtents(R, Step, Progress, v.W, v.H, v.X, v.Y, v.S);
-  return v;
-}
-
 void DrawBlind(TBitmap& Display, const TBitmap& Image, int period, int Progress, TSlatMove move,
                int W, int H) {
   std::vector<TRect> slats;
@@ -75,39 +65,39 @@ void AddBlindSlats(std::vector<TRect>& rects, int period, int Progress, TSlatMov
 
 void BlindVertically(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                      int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int B = AtLeastOne(W / AtLeastOne(S));
   DrawBlind(Display, Image, B, Progress, TSlatMove::Right, W, H);
 }
 
 void BlindHorizontally(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int B = AtLeastOne(H / AtLeastOne(S));
   DrawBlind(Display, Image, B, Progress, TSlatMove::Down, W, H);
 }
 
 void UnevenBlindFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawBlind(Display, Image, AtLeastOne(X), Progress, TSlatMove::Right, W, H);
 }
 
 void UnevenBlindFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawBlind(Display, Image, AtLeastOne(X), Progress, TSlatMove::Left, W, H);
 }
 
 void UnevenBlindFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                         int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawBlind(Display, Image, AtLeastOne(Y), Progress, TSlatMove::Down, W, H);
 }
 
 void UnevenBlindFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawBlind(Display, Image, AtLeastOne(Y), Progress, TSlatMove::Up, W, H);
 }
 
@@ -117,7 +107,7 @@ void UnevenBlindFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& 
 // touch as Progress nears 100.
 void RectangularShred(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                       int Progress) {
-  auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   S = AtLeastOne(S);
   const int hx = X / S, hy = Y / S;
   const int G = S > 1 ? S / 2 : S;

@@ -15,18 +15,6 @@
 namespace vemlo {
 namespace {
 
-// The frame values these styles use: the picture's size and how far the run
-// has come along each side.
-struct TExtents {
-  int W, H, X, Y;
-};
-
-TExtents Extents(const TRect& R, int Step, int Progress) {
-  int W, H, X, Y, S;
-  ComputeProgressExtents(R, Step, Progress, W, H, X, Y, S);
-  return {W, H, X, Y};
-}
-
 // The X x Y rectangle centred in the W x H picture; odd leftovers go to the
 // right and bottom.
 TRect Centred(int W, int H, int X, int Y) {
@@ -44,25 +32,25 @@ void Reveal(TBitmap& Display, const TBitmap& Image, const TRect& rect) {
 
 void ExpandFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(W - X, H - Y, W, H), Image, Rect(0, 0, W, H));
 }
 
 void ExpandFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                         int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(W - X, 0, W, Y), Image, Rect(0, 0, W, H));
 }
 
 void ExpandFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(0, 0, X, Y), Image, Rect(0, 0, W, H));
 }
 
 void ExpandFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(0, H - Y, X, H), Image, Rect(0, 0, W, H));
 }
 
@@ -71,25 +59,25 @@ void ExpandFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R
 
 void SlideInFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                             int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(W - X, H - Y, 2 * W - X, 2 * H - Y), Image, Rect(0, 0, W, H));
 }
 
 void SlideInFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(W - X, Y - H, 2 * W - X, Y), Image, Rect(0, 0, W, H));
 }
 
 void SlideInFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                         int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(X - W, Y - H, X, Y), Image, Rect(0, 0, W, H));
 }
 
 void SlideInFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(X - W, H - Y, X, 2 * H - Y), Image, Rect(0, 0, W, H));
 }
 
@@ -97,25 +85,25 @@ void SlideInFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& 
 
 void RevealFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   Reveal(Display, Image, Rect(0, 0, X, Y));
 }
 
 void RevealFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   Reveal(Display, Image, Rect(0, H - Y, X, H));
 }
 
 void RevealFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   Reveal(Display, Image, Rect(W - X, H - Y, W, H));
 }
 
 void RevealFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                         int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   Reveal(Display, Image, Rect(W - X, 0, W, Y));
 }
 
@@ -125,32 +113,32 @@ void RevealFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, 
 
 void AppearAndContractToTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                 int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(0, 0, 2 * W - X, 2 * H - Y), Image, Rect(0, 0, X, Y));
 }
 
 void AppearAndContractToBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                    int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(0, Y - H, 2 * W - X, H), Image, Rect(0, H - Y, X, H));
 }
 
 void AppearAndContractToBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                     int Step, int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(X - W, Y - H, W, H), Image, Rect(W - X, H - Y, W, H));
 }
 
 void AppearAndContractToTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                  int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(X - W, 0, W, 2 * H - Y), Image, Rect(W - X, 0, W, Y));
 }
 
 // The centred X x Y part over (3W - 2X) x (3H - 2Y), centred.
 void AppearAndContractToMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(X - W, Y - H, 2 * W - X, 2 * H - Y), Image, Centred(W, H, X, Y));
 }
 
@@ -158,13 +146,13 @@ void AppearAndContractToMiddle(TBitmap& Display, const TBitmap& Image, const TRe
 
 void ExpandOutFromCentre(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Centred(W, H, X, Y), Image, Rect(0, 0, W, H));
 }
 
 void RevealOutFromCentre(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   Reveal(Display, Image, Centred(W, H, X, Y));
 }
 
@@ -172,7 +160,7 @@ void RevealOutFromCentre(TBitmap& Display, const TBitmap& Image, const TRect& R,
 // below X = 2 and Y = 2 they are empty.
 void RevealInToCentre(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                       int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   Reveal(Display, Image, Rect(0, 0, W, Y / 2));
   Reveal(Display, Image, Rect(0, H - Y / 2, W, H));
   Reveal(Display, Image, Rect(0, 0, X / 2, H));
@@ -184,7 +172,7 @@ void RevealInToCentre(TBitmap& Display, const TBitmap& Image, const TRect& R, in
 
 void QuartersRevealInToMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                               int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   Reveal(Display, Image, Rect(0, 0, X / 2 + 1, Y / 2 + 1));
   Reveal(Display, Image, Rect(0, H - Y / 2 - 1, X / 2 + 1, H));
   Reveal(Display, Image, Rect(W - X / 2 - 1, H - Y / 2 - 1, W, H));
@@ -196,7 +184,7 @@ void QuartersRevealInToMiddle(TBitmap& Display, const TBitmap& Image, const TRec
 // narrower and the lower ones one row shorter than the top-left one.
 void QuartersExpandToMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                             int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect(0, 0, X / 2 + 1, Y / 2 + 1), Image, Rect(0, 0, W / 2 + 1, H / 2 + 1));
   CopyFromImage(Display, Rect(0, H - Y / 2, X / 2 + 1, H), Image, Rect(0, H / 2 + 1, W / 2 + 1, H));
   CopyFromImage(Display, Rect(W - X / 2, H - Y / 2, W, H), Image, Rect(W / 2 + 1, H / 2 + 1, W, H));
@@ -208,7 +196,7 @@ void QuartersExpandToMiddle(TBitmap& Display, const TBitmap& Image, const TRect&
 // from the right (starting at row H / 2 - 1), bottom left from the bottom.
 void QuartersSlideInToMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                              int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   CopyFromImage(Display, Rect((X - W) / 2, 0, X / 2 + 1, H / 2 + 1), Image,
                 Rect(0, 0, W / 2 + 1, H / 2 + 1));
   CopyFromImage(Display, Rect(W / 2 - 1, (Y - H) / 2, W, Y / 2 + 1), Image,

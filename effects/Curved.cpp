@@ -14,17 +14,6 @@
 namespace vemlo {
 namespace {
 
-struct TExtents {
-  int W, H, X, Y;
-};
-
-TExtents Extents(const TRect& R, int Step, int Progress) {
-  TExtents e{};
-  int S = 0;
-  ComputeProgressExtents(R, Step, Progress, e.W, e.H, e.X, e.Y, S);
-  return e;
-}
-
 // (9 * v) div 5: the corner ellipse of a centred shape whose half-size is v,
 // nine tenths of the shape's full size. The product is taken in 64 bits so
 // that no picture is too wide for it.
@@ -36,44 +25,44 @@ int NineFifths(int v) {
 
 void CurvedRevealFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateRoundRectRgn(-2 * W, -5, 2 * X, H + 5, 2 * W, 2 * W));
 }
 
 void CurvedRevealFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateRoundRectRgn(W - 2 * X, -5, 3 * W, H + 5, 2 * W, 2 * W));
 }
 
 void CurvedRevealFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateRoundRectRgn(-5, -2 * H, W + 5, 2 * Y, 2 * H, 2 * H));
 }
 
 void CurvedRevealFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                             int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateRoundRectRgn(-5, H - 2 * Y, W + 5, 3 * H, 2 * H, 2 * H));
 }
 
 void CurvedRevealFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                              int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateRoundRectRgn(-2 * W, -2 * H, 2 * X, 2 * Y, 2 * W, 2 * H));
 }
 
 void CurvedRevealFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                               int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image,
                     CreateRoundRectRgn(W - 2 * X, -2 * H, 3 * W, 2 * Y, 2 * W, 2 * H));
 }
 
 void CurvedRevealFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                 int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image,
                     CreateRoundRectRgn(-2 * W, H - 2 * Y, 2 * X, 3 * H, 2 * W, 2 * H));
 }
@@ -81,7 +70,7 @@ void CurvedRevealFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TR
 // The one corner style rounded by a circle: its corner ellipse is 2H by 2H.
 void CurvedRevealFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                  int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image,
                     CreateRoundRectRgn(W - 2 * X, H - 2 * Y, 3 * W, 3 * H, 2 * H, 2 * H));
 }
@@ -90,7 +79,7 @@ void CurvedRevealFromBottomRight(TBitmap& Display, const TBitmap& Image, const T
 // pixel left of (or above) the true centre.
 void CircularRevealFromCentre(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                               int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(
       Display, Image,
       CreateRoundRectRgn(W / 2 - X, H / 2 - Y, W / 2 + X, H / 2 + Y, NineFifths(X), NineFifths(Y)));
@@ -103,7 +92,7 @@ void CircularRevealFromCentre(TBitmap& Display, const TBitmap& Image, const TRec
 // CreateRoundRectRgn makes of crossed edges.
 void CircularRevealToCentre(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                             int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int left = X - W / 2, top = Y - H / 2;
   const int right = 3 * W / 2 - X, bottom = 3 * H / 2 - Y;
   const TRegion shape =

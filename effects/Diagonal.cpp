@@ -13,16 +13,6 @@
 namespace vemlo {
 namespace {
 
-struct TExtents {
-  int W, H, X, Y, S;
-};
-
-TExtents Extents(const TRect& R, int Step, int Progress) {
-  TExtents e{};
-  ComputeProgressExtents(R, Step, Progress, e.W, e.H, e.X, e.Y, e.S);
-  return e;
-}
-
 // The triangles of the shred grid, as runs of pixels kept to bounds: at
 // every grid point (j * cellWidth, i * cellHeight), i and j from 0 to n, the
 // triangle whose right angle lies x left of and y above the point, with legs
@@ -95,31 +85,31 @@ TRegion CreateTriangleRegion(int x1, int y1, int x2, int y2, int x3, int y3) {
 
 void RevealDiagonalFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateTriangleRegion(0, 0, 2 * X, 0, 0, 2 * Y));
 }
 
 void RevealDiagonalFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                 int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateTriangleRegion(W, 0, W - 2 * X, 0, W, 2 * Y));
 }
 
 void RevealDiagonalFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                   int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateTriangleRegion(0, H, 2 * X, H, 0, H - 2 * Y));
 }
 
 void RevealDiagonalFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                    int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateTriangleRegion(W, H, W - 2 * X, H, W, H - 2 * Y));
 }
 
 void DiagonalSweepFromTopLeftBottomRightAnticlockwise(TBitmap& Display, const TBitmap& Image,
                                                       const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TRegion region = CreateTriangleRegion(0, H, 0, 0, X, H);
   region |= CreateTriangleRegion(W, H, W, 0, W - X, 0);
   DrawThroughRegion(Display, Image, region);
@@ -127,7 +117,7 @@ void DiagonalSweepFromTopLeftBottomRightAnticlockwise(TBitmap& Display, const TB
 
 void DiagonalSweepFromTopLeftBottomRightClockwise(TBitmap& Display, const TBitmap& Image,
                                                   const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TRegion region = CreateTriangleRegion(W, 0, 0, 0, W, Y);
   region |= CreateTriangleRegion(W, H, 0, H, 0, H - Y);
   DrawThroughRegion(Display, Image, region);
@@ -137,7 +127,7 @@ void DiagonalSweepFromTopLeftBottomRightClockwise(TBitmap& Display, const TBitma
 // follows it clockwise.
 void StarburstClockwiseFromCenter(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                   int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int cx = W / 2, cy = H / 2;
   TRegion region = CreateTriangleRegion(cx, cy, 0, H, 0, H - Y);
   region |= CreateTriangleRegion(0, 0, X, 0, cx, cy);
@@ -152,7 +142,7 @@ void StarburstClockwiseFromCenter(TBitmap& Display, const TBitmap& Image, const 
 // angle above and left of the point.
 void TriangularShredToTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                               int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   // S is 0 when the longer side times Step is below 45; the grid then has a
   // single cell, as for an S of 1.
   const int n = std::max(1, S > 1 ? S / 2 : S);

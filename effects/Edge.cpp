@@ -15,16 +15,6 @@
 namespace vemlo {
 namespace {
 
-struct TExtents {
-  int W, H, X, Y, S;
-};
-
-TExtents Extents(const TRect& R, int Step, int Progress) {
-  TExtents e;
-  ComputeProgressExtents(R, Step, Progress, e.W, e.H, e.X, e.Y, e.S);
-  return e;
-}
-
 // One frame's drawing into Display from Image.
 class TEdgeFrame {
  public:
@@ -82,73 +72,73 @@ void MirrorCopyRect(TCanvas& Canvas, const TRect& Dest, const TBitmap& Bitmap, c
 
 void ExpandFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                      int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({W - X, 0, W, H}, {0, 0, W, H});
 }
 
 void ExpandFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                     int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({0, 0, X, H}, {0, 0, W, H});
 }
 
 void SlideInFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                       int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({W - X, 0, 2 * W - X, H}, {0, 0, W, H});
 }
 
 void SlideInFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                      int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({X - W, 0, X, H}, {0, 0, W, H});
 }
 
 void RevealFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                     int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Reveal({0, 0, X, H});
 }
 
 void RevealFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                      int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Reveal({W - X, 0, W, H});
 }
 
 void ExpandInFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({0, 0, 2 * W - X, H}, {0, 0, X, H});
 }
 
 void ExpandInFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                       int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({X - W, 0, W, H}, {W - X, 0, W, H});
 }
 
 void ExpandInToMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                       int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({X - W, 0, 2 * W - X, H}, {(W - X) / 2, 0, (W + X) / 2, H});
 }
 
 void ExpandOutFromMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({(W - X) / 2, 0, (W + X) / 2, H}, {0, 0, W, H});
 }
 
 void RevealOutFromMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Reveal({(W - X) / 2, 0, (W + X) / 2, H});
 }
 
 void RevealInFromSides(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame frame(Display, Image);
   frame.Reveal({0, 0, X / 2 + 1, H});
   frame.Reveal({W - X / 2 - 1, 0, W, H});
@@ -156,7 +146,7 @@ void RevealInFromSides(TBitmap& Display, const TBitmap& Image, const TRect& R, i
 
 void ExpandInFromSides(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame frame(Display, Image);
   frame.Copy({0, 0, X / 2 + 1, H}, {0, 0, W / 2 + 1, H});
   frame.Copy({W - X / 2 - 1, 0, W, H}, {W / 2, 0, W, H});
@@ -164,7 +154,7 @@ void ExpandInFromSides(TBitmap& Display, const TBitmap& Image, const TRect& R, i
 
 void UnrollFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                     int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int d = RollWidth(X, W);
   TEdgeFrame frame(Display, Image);
   frame.MirroredRoll({X, 0, X + d, H}, {X + d, 0, X + 2 * d, H}, Mirrored, Straight);
@@ -173,7 +163,7 @@ void UnrollFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int 
 
 void UnrollFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                      int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int d = RollWidth(X, W);
   TEdgeFrame frame(Display, Image);
   frame.MirroredRoll({W - X - d, 0, W - X, H}, {W - X - 2 * d, 0, W - X - d, H}, Mirrored,
@@ -183,7 +173,7 @@ void UnrollFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int
 
 void BuildUpFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                       int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int L = StripLength(W, S);
   TEdgeFrame frame(Display, Image);
   frame.Reveal({0, 0, X, H});
@@ -192,7 +182,7 @@ void BuildUpFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, in
 
 void BuildUpFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                      int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int L = StripLength(W, S);
   TEdgeFrame frame(Display, Image);
   frame.Reveal({W - X, 0, W, H});
@@ -201,72 +191,72 @@ void BuildUpFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int
 
 void ExpandFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                       int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({0, H - Y, W, H}, {0, 0, W, H});
 }
 
 void ExpandFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({0, 0, W, Y}, {0, 0, W, H});
 }
 
 void SlideInFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({0, H - Y, W, 2 * H - Y}, {0, 0, W, H});
 }
 
 void SlideInFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                     int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({0, Y - H, W, Y}, {0, 0, W, H});
 }
 
 void RevealFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Reveal({0, 0, W, Y});
 }
 
 void RevealFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                       int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Reveal({0, H - Y, W, H});
 }
 
 void ExpandInFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                         int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({0, 0, W, 2 * H - Y}, {0, 0, W, Y});
 }
 
 void ExpandInFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                      int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({0, Y - H, W, H}, {0, H - Y, W, H});
 }
 
 void ExpandInToMiddleHoriz(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({0, Y - H, W, 2 * H - Y}, {0, (H - Y) / 2, W, (H + Y) / 2});
 }
 
 void ExpandOutFromMiddleHoriz(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                               int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Copy({0, (H - Y) / 2, W, (H + Y) / 2}, {0, 0, W, H});
 }
 
 void RevealFromMiddleHoriz(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame(Display, Image).Reveal({0, (H - Y) / 2, W, (H + Y) / 2});
 }
 
 // Draws exactly like "Reveal in from sides" turned upright; nothing slides.
 void SlideInFromTopBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame frame(Display, Image);
   frame.Reveal({0, 0, W, Y / 2 + 1});
   frame.Reveal({0, H - Y / 2 - 1, W, H});
@@ -274,14 +264,14 @@ void SlideInFromTopBottom(TBitmap& Display, const TBitmap& Image, const TRect& R
 
 void ExpandInFromTopBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   TEdgeFrame frame(Display, Image);
   frame.Copy({0, 0, W, Y / 2 + 1}, {0, 0, W, H / 2 + 1});
   frame.Copy({0, H - Y / 2 - 1, W, H}, {0, H / 2, W, H});
 }
 
 void UnrollFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int d = RollWidth(Y, H);
   TEdgeFrame frame(Display, Image);
   frame.MirroredRoll({0, Y, W, Y + d}, {0, Y + d, W, Y + 2 * d}, Straight, Mirrored);
@@ -290,7 +280,7 @@ void UnrollFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int S
 
 void UnrollFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                       int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int d = RollWidth(Y, H);
   TEdgeFrame frame(Display, Image);
   frame.MirroredRoll({0, H - Y - d, W, H - Y}, {0, H - Y - 2 * d, W, H - Y - d}, Straight,
@@ -301,7 +291,7 @@ void UnrollFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, in
 // Builds up from the top edge downward, whatever its display name says.
 void ExpandFromBottomBuildUp(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                              int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int L = StripLength(H, S);  // the strip follows the height, S the longer side
   TEdgeFrame frame(Display, Image);
   frame.Reveal({0, 0, W, Y});
@@ -311,7 +301,7 @@ void ExpandFromBottomBuildUp(TBitmap& Display, const TBitmap& Image, const TRect
 // Builds up from the bottom edge upward, whatever its display name says.
 void ExpandInFromTopBuildUp(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                             int Progress) {
-  const auto [W, H, X, Y, S] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int L = StripLength(H, S);
   TEdgeFrame frame(Display, Image);
   frame.Reveal({0, H - Y, W, H});

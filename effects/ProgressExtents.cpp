@@ -19,4 +19,10 @@ void ComputeProgressExtents(const TRect& R, int Step, int Progress, int& W, int&
   }
 }
 
+TProgressExtents ProgressExtents(const TRect& R, int Step, int Progress) {
+  TProgressExtents e;
+  ComputeProgressExtents(R, Step, Progress, e.W, e.H, e.X, e.Y, e.S);
+  return e;
+}
+
 }  // namespace vemlo

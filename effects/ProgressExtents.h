@@ -13,4 +13,11 @@ namespace vemlo {
 void ComputeProgressExtents(const TRect& R, int Step, int Progress, int& W, int& H, int& X, int& Y,
                             int& S);
 
+// The same five values as one record, for
+//   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
+struct TProgressExtents {
+  int W, H, X, Y, S;
+};
+TProgressExtents ProgressExtents(const TRect& R, int Step, int Progress);
+
 }  // namespace vemlo

@@ -17,18 +17,6 @@
 namespace vemlo {
 namespace {
 
-// The frame values these styles use: the picture's size and how far the run
-// has come along each side.
-struct TExtents {
-  int W, H, X, Y;
-};
-
-TExtents Extents(const TRect& R, int Step, int Progress) {
-  int W, H, X, Y, S;
-  ComputeProgressExtents(R, Step, Progress, W, H, X, Y, S);
-  return {W, H, X, Y};
-}
-
 // Source of the frame as it stands stretched into Dest of the same frame.
 void MoveWithinFrame(TBitmap& Display, const TRect& Dest, const TRect& Source) {
   Display.Canvas().StretchCopy(Dest, Display.Canvas(), Source);
@@ -37,53 +25,53 @@ void MoveWithinFrame(TBitmap& Display, const TRect& Dest, const TRect& Source) {
 }  // namespace
 
 void PushRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   MoveWithinFrame(Display, Rect(X, 0, W, H), Rect(0, 0, W - X, H));
   CopyFromImage(Display, Rect(0, 0, X, H), Image, Rect(W - X, 0, W, H));
 }
 
 void PushLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   MoveWithinFrame(Display, Rect(0, 0, W - X, H), Rect(X, 0, W, H));
   CopyFromImage(Display, Rect(W - X, 0, W, H), Image, Rect(0, 0, X, H));
 }
 
 void PushAndSqueezeRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   MoveWithinFrame(Display, Rect(X, 0, W, H), Rect(0, 0, W, H));
   CopyFromImage(Display, Rect(0, 0, X, H), Image, Rect(W - X, 0, W, H));
 }
 
 void PushAndSqueezeLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                         int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   MoveWithinFrame(Display, Rect(0, 0, W - X, H), Rect(0, 0, W, H));
   CopyFromImage(Display, Rect(W - X, 0, W, H), Image, Rect(0, 0, X, H));
 }
 
 void PushDown(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   MoveWithinFrame(Display, Rect(0, Y, W, H), Rect(0, 0, W, H - Y));
   CopyFromImage(Display, Rect(0, 0, W, Y), Image, Rect(0, H - Y, W, H));
 }
 
 void PushUp(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   MoveWithinFrame(Display, Rect(0, 0, W, H - Y), Rect(0, Y, W, H));
   CopyFromImage(Display, Rect(0, H - Y, W, H), Image, Rect(0, 0, W, Y));
 }
 
 void PushAndSqeezeDown(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   MoveWithinFrame(Display, Rect(0, Y, W, H), Rect(0, 0, W, H));
   CopyFromImage(Display, Rect(0, 0, W, Y), Image, Rect(0, H - Y, W, H));
 }
 
 void PushAndSqeezeUp(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                      int Progress) {
-  const auto [W, H, X, Y] = Extents(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   MoveWithinFrame(Display, Rect(0, 0, W, H - Y), Rect(0, 0, W, H));
   CopyFromImage(Display, Rect(0, H - Y, W, H), Image, Rect(0, 0, W, Y));
 }

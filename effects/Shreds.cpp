@@ -71,16 +71,6 @@ void AddShreds(TShredRects& shreds, TShredRects::TAxis axis, int extent, int alo
   }
 }
 
-struct TFrameValues {
-  int W, H, X, Y, S;
-};
-
-TFrameValues FrameValues(const TRect& R, int Step, int Progress) {
-  TFrameValues v{};
-  ComputeProgressExtents(R, Step, Progress, v.W, v.H, v.X, v.Y, v.S);
-  return v;
-}
-
 }  // namespace
 
 TRegion CreateShredRegion(int horizontalExtent, int verticalExtent, int W, int H,
@@ -94,109 +84,109 @@ TRegion CreateShredRegion(int horizontalExtent, int verticalExtent, int W, int H
 
 void UnevenShredFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, 0, W, H, 1, 0));
 }
 
 void UnevenShredFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, 0, W, H, 2, 0));
 }
 
 void UnevenShredOutFromMiddleHoriz(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                    int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, 0, W, H, 3, 0));
 }
 
 void UnevenShredInToMiddleHoriz(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                 int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, 0, W, H, 4, 0));
 }
 
 void UnvenShredFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(0, Y, W, H, 0, 1));
 }
 
 void UnevenShredFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                         int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(0, Y, W, H, 0, 2));
 }
 
 void UnevenShredFromHorizon(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                             int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(0, Y, W, H, 0, 3));
 }
 
 void UnevenShredInToHorizon(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                             int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(0, Y, W, H, 0, 4));
 }
 
 void UnevenShredFromBottomAndRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                    int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 1, 1));
 }
 
 void UnevenShredFromTopAndRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                 int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 1, 2));
 }
 
 void UnevenShredFromBottomAndLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                   int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 2, 1));
 }
 
 void UnevenShredFromTopAndLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 2, 2));
 }
 
 void UnevenShredFromHorizAndRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                   int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 1, 3));
 }
 
 void UnevenShredFromHorizAndLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                  int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 2, 3));
 }
 
 void UnevenShredFromBottomAndVertMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                         int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 3, 1));
 }
 
 void UnevenShredFromTopAndVertMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                      int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 3, 2));
 }
 
 void UnevenShredFromCentre(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 3, 3));
 }
 
 void UnevenShredToCentre(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 4, 4));
 }
 

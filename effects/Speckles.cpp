@@ -91,16 +91,6 @@ void AddSpeckles(TSpeckleRects& speckles, TSpeckleRects::TAxis axis, int extent,
   }
 }
 
-struct TFrameValues {
-  int W, H, X, Y, S;
-};
-
-TFrameValues FrameValues(const TRect& R, int Step, int Progress) {
-  TFrameValues v{};
-  ComputeProgressExtents(R, Step, Progress, v.W, v.H, v.X, v.Y, v.S);
-  return v;
-}
-
 }  // namespace
 
 TSpeckleZone SpeckleZone(int side, int extent) {
@@ -118,25 +108,25 @@ TRegion CreateSpeckleRegion(int X, int Y, int W, int H, int horizontalMode, int 
 
 void SpeckleAppearFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                             int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateSpeckleRegion(X, Y, W, H, 1, 0));
 }
 
 void SpeckleAppearFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateSpeckleRegion(X, Y, W, H, 2, 0));
 }
 
 void SpeckleAppearFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                              int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateSpeckleRegion(X, Y, W, H, 0, 1));
 }
 
 void SpeckleAppearFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   DrawThroughRegion(Display, Image, CreateSpeckleRegion(X, Y, W, H, 0, 2));
 }
 
@@ -145,7 +135,7 @@ void SpeckleAppearFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R
 // Progress passes its number and stays while Progress grows.
 void RandomSquaresAppear(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   RandomSeed = uint32_t(W) * uint32_t(H);
   // A picture small enough for S to be 0 takes a step of 1, so the grid
   // still advances.

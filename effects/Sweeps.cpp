@@ -13,16 +13,6 @@ namespace {
 
 constexpr long double Pi = std::numbers::pi_v<long double>;
 
-struct TFrameValues {
-  int W, H, X, Y, S;
-};
-
-TFrameValues FrameValues(const TRect& R, int Step, int Progress) {
-  TFrameValues v{};
-  ComputeProgressExtents(R, Step, Progress, v.W, v.H, v.X, v.Y, v.S);
-  return v;
-}
-
 // Nearest integer, ties to even (the default rounding mode).
 int Round(long double value) {
   return int(std::lrint(value));
@@ -100,7 +90,7 @@ void RotatePoints(std::span<TPoint> points, int cx, int cy, long double angle) {
 // (Progress - 1) * 3.6 degrees.
 void SweepClockwise(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                     int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int cx = W / 2, cy = H / 2;
   DrawThroughRegion(Display, Image,
                     CreateSectorRegion(cx, cy, HalfDiagonal(cx, cy), -Pi / 2,
@@ -109,7 +99,7 @@ void SweepClockwise(TBitmap& Display, const TBitmap& Image, const TRect& R, int 
 
 void SweepAnticlockwise(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                         int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int cx = W / 2, cy = H / 2;
   DrawThroughRegion(Display, Image,
                     CreateSectorRegion(cx, cy, HalfDiagonal(cx, cy), -Pi / 2,
@@ -118,7 +108,7 @@ void SweepAnticlockwise(TBitmap& Display, const TBitmap& Image, const TRect& R, 
 
 void RectanglesApearFromLeftAndDisapearToRight(TBitmap& Display, const TBitmap& Image,
                                                const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   std::vector<TRect> rects;
   AddRowStrips(rects, Progress, W, H, S);
   AddBlindSlats(rects, AtLeastOne(X), Progress, TSlatMove::Right, W, H);
@@ -127,7 +117,7 @@ void RectanglesApearFromLeftAndDisapearToRight(TBitmap& Display, const TBitmap& 
 
 void RectanglesApearFromRightAndDisapearToLeft(TBitmap& Display, const TBitmap& Image,
                                                const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   std::vector<TRect> rects;
   AddRowStrips(rects, Progress, W, H, S);
   AddBlindSlats(rects, AtLeastOne(X), Progress, TSlatMove::Left, W, H);
@@ -136,7 +126,7 @@ void RectanglesApearFromRightAndDisapearToLeft(TBitmap& Display, const TBitmap& 
 
 void RectanglesApearFromUpAndDisapearToBottom(TBitmap& Display, const TBitmap& Image,
                                               const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   std::vector<TRect> rects;
   AddColumnStrips(rects, Progress, W, H, S);
   AddBlindSlats(rects, AtLeastOne(Y), Progress, TSlatMove::Down, W, H);
@@ -145,7 +135,7 @@ void RectanglesApearFromUpAndDisapearToBottom(TBitmap& Display, const TBitmap& I
 
 void RectanglesApearFromBottomAndDisapearToUp(TBitmap& Display, const TBitmap& Image,
                                               const TRect& R, int Step, int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   std::vector<TRect> rects;
   AddColumnStrips(rects, Progress, W, H, S);
   AddBlindSlats(rects, AtLeastOne(Y), Progress, TSlatMove::Up, W, H);
@@ -155,7 +145,7 @@ void RectanglesApearFromBottomAndDisapearToUp(TBitmap& Display, const TBitmap& I
 // The X by Y rectangle about the centre, turning.
 void RotationalRectangle(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int cx = W / 2, cy = H / 2, hx = X / 2, hy = Y / 2;
   DrawTurned<4>(Display, Image,
                 {{{cx - hx, cy - hy}, {cx + hx, cy - hy}, {cx + hx, cy + hy}, {cx - hx, cy + hy}}},
@@ -166,7 +156,7 @@ void RotationalRectangle(TBitmap& Display, const TBitmap& Image, const TRect& R,
 // extents from the centre, its inner corners those of the turning rectangle.
 void RotationalStar(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                     int Progress) {
-  const auto [W, H, X, Y, S] = FrameValues(R, Step, Progress);
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
   const int cx = W / 2, cy = H / 2, hx = X / 2, hy = Y / 2;
   DrawTurned<8>(Display, Image,
                 {{{cx - 2 * X, cy},
