@@ -1,0 +1,36 @@
+// One decoder under libFuzzer, chosen at build time. Any input may be refused
+// with ECodecError; anything else escaping (another exception, a crash, a
+// sanitizer report, a hang) is a bug.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "codecs/CodecError.h"
+
+#if defined(VEMLO_FUZZ_BMP)
+#include "codecs/BmpDecoder.h"
+#define VEMLO_DECODE DecodeBmp
+#elif defined(VEMLO_FUZZ_JPEG)
+#include "codecs/JpegDecoder.h"
+#define VEMLO_DECODE DecodeJpeg
+#elif defined(VEMLO_FUZZ_PNG)
+#include "codecs/PngDecoder.h"
+#define VEMLO_DECODE DecodePng
+#else
+#error "Define VEMLO_FUZZ_BMP, VEMLO_FUZZ_JPEG or VEMLO_FUZZ_PNG"
+#endif
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  try {
+    const vemlo::TBitmap bitmap = vemlo::VEMLO_DECODE(std::span<const uint8_t>(data, size));
+    // Touch every pixel, so that a short allocation shows.
+    volatile vemlo::TPixel sum = 0;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+      const vemlo::TPixel* row = bitmap.RowPixels(y);
+      for (int x = 0; x < bitmap.Width(); ++x) sum = sum + row[x];
+    }
+  } catch (const vemlo::ECodecError&) {
+  }
+  return 0;
+}
