@@ -79,6 +79,8 @@ void TApplication::RemoveTimer(TTimer* timer) {
   FTimers.erase(std::remove(FTimers.begin(), FTimers.end(), timer), FTimers.end());
 }
 
+void TApplication::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
 void TApplication::Terminate() { TMessageQueue::Instance().Post(0, WM_QUIT); }
 
 void TApplication::Run() {
@@ -291,6 +293,7 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
   SDL_Window* parent = FMainForm && FMainForm->WindowShown() ? FMainForm->Window() : nullptr;
   if (canShow && SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), parent) == 0) return;
   std::cerr << caption << ": " << text << std::endl;
+  if (canShow) std::cerr << "(the message box could not be shown: " << SDL_GetError() << ")" << std::endl;
 }
 
 }  // namespace vemlo

@@ -80,6 +80,9 @@ class TApplication {
   std::function<void(const std::string& text, const std::string& caption, TBoxKind kind)>
       OnMessageBox;
 
+  // Shows or hides the mouse cursor over the application's windows.
+  static void ShowCursor(bool show);
+
   // Forms and timers register themselves.
   void AddForm(TForm* form);
   void RemoveForm(TForm* form);

@@ -26,13 +26,21 @@ void TForm::SetCaption(const std::string& caption) {
 void TForm::CreateWindow() {
   if (FWindow) return;
   Uint32 flags = SDL_WINDOW_HIDDEN;
+  SDL_Rect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), std::max(Width(), 1),
+                 std::max(Height(), 1)};
   if (FBorderStyle == TBorderStyle::bsNone) flags |= SDL_WINDOW_BORDERLESS;
-  if (FWindowState == TWindowState::wsMaximized)
-    // A borderless maximised window covers the whole screen, task bar included.
-    flags |= FBorderStyle == TBorderStyle::bsNone ? SDL_WINDOW_FULLSCREEN_DESKTOP
-                                                  : SDL_WINDOW_MAXIMIZED;
-  FWindow = SDL_CreateWindow(FCaption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(Width(), 1), std::max(Height(), 1), flags);
+  if (FWindowState == TWindowState::wsMaximized) {
+    if (FBorderStyle == TBorderStyle::bsNone) {
+      // A borderless maximised window covers the whole screen, task bar
+      // included. Its place is given as well as asked of the window manager:
+      // without one (a bare X server) nobody else would size it.
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+      SDL_GetDisplayBounds(0, &place);
+    } else {
+      flags |= SDL_WINDOW_MAXIMIZED;
+    }
+  }
+  FWindow = SDL_CreateWindow(FCaption.c_str(), place.x, place.y, place.w, place.h, flags);
   if (!FWindow) throw std::runtime_error(std::string("Cannot create window: ") + SDL_GetError());
 }
 

@@ -9,15 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/Errors.h"
 #include "raster/Bitmap.h"
 
 namespace vemlo {
-
-// A graphic that cannot become a bitmap.
-class EConvertError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class TGraphic {
  public:

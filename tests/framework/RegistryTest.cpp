@@ -1,0 +1,605 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/Registry.h"
+#include "framework/StrToInt.h"
+
+namespace vemlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string FirstRunFile =
+    "Windows Registry Editor Version 5.00\n"
+    "\n"
+    "[HKEY_LOCAL_MACHINE\\software\\vemlo]\n"
+    "\"reg_Showpause\"=\"8\"\n"
+    "\"reg_photodir\"=\"c:\\\\\"\n"
+    "\"reg_phototarget\"=\"1\"\n";
+
+// The slideshow's start-up settings step: the seconds between pictures.
+int SettingsStep(TRegistry& registry) {
+  int seconds = 8;
+  registry.SetRootKey(TRootKey::HKEY_LOCAL_MACHINE);
+  if (registry.KeyExists("software\\vemlo")) {
+    registry.OpenKey("software\\vemlo", true);
+    seconds = StrToInt(registry.ReadString("reg_showpause"));
+    registry.ReadString("reg_photodir");
+    StrToInt(registry.ReadString("reg_phototarget"));
+  } else {
+    registry.OpenKey("software\\vemlo", true);
+    registry.WriteString("reg_Showpause", "8");
+    registry.WriteString("reg_photodir", "c:\\");
+    registry.WriteString("reg_phototarget", "1");
+  }
+  registry.CloseKey();
+  return seconds;
+}
+
+// Every byte of text in UTF-16LE, without a byte order mark.
+std::string Utf16Le(const std::u16string& text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    bytes += char(unit & 0xFF);
+    bytes += char(unit >> 8);
+  }
+  return bytes;
+}
+
+// text in UTF-16LE with its closing NUL, as regedit writes hex(2) data.
+std::string HexUtf16(const std::u16string& text) {
+  std::string hex;
+  for (const char c : Utf16Le(text + u'\0')) {
+    char pair[4];
+    std::snprintf(pair, sizeof pair, "%02x,", unsigned(uint8_t(c)));
+    hex += pair;
+  }
+  hex.pop_back();
+  return hex;
+}
+
+class Registry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vemlo-registry-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    file = folder / "settings.reg";
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  static std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void Store(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+  // Opens software\vemlo under HKEY_LOCAL_MACHINE of the test's file.
+  TRegistry OpenVemlo() {
+    TRegistry registry(file);
+    registry.SetRootKey(TRootKey::HKEY_LOCAL_MACHINE);
+    EXPECT_TRUE(registry.OpenKey("software\\vemlo", false));
+    return registry;
+  }
+
+  fs::path folder;
+  fs::path file;
+};
+
+TEST_F(Registry, FirstRunCreatesTheKeyAndItsFolderWithTheThreeValuesInOrder) {
+  file = folder / "new" / "vemlo" / "settings.reg";
+  TRegistry registry(file);
+  EXPECT_EQ(SettingsStep(registry), 8);
+  EXPECT_EQ(Contents(file), FirstRunFile);
+  EXPECT_FALSE(registry.HasCurrentKey());
+}
+
+TEST_F(Registry, LaterRunFindsTheValueWrittenAsRegShowpauseWhenReadingRegShowpause) {
+  TRegistry first(file);
+  SettingsStep(first);
+
+  TRegistry later = OpenVemlo();
+  EXPECT_TRUE(later.ValueExists("reg_showpause"));
+  EXPECT_TRUE(later.ValueExists("REG_SHOWPAUSE"));
+  later.WriteString("REG_SHOWPAUSE", "12");
+  // The value keeps its place and its spelling.
+  std::string expected = FirstRunFile;
+  expected.replace(expected.find("\"8\""), 3, "\"12\"");
+  EXPECT_EQ(Contents(file), expected);
+
+  TRegistry third(file);
+  EXPECT_EQ(SettingsStep(third), 12);
+  EXPECT_EQ(Contents(file), expected);  // reading writes nothing
+}
+
+TEST_F(Registry, StoredIntervalIsConvertedOrFailsWithTheStoredText) {
+  struct TCase {
+    std::string ShowPause;  // the value line's right side; empty: no value
+    std::string PhotoTarget;
+    std::optional<int> Seconds;
+    std::string Error;
+  };
+  const TCase cases[] = {
+      {"\" 12\"", "\"1\"", 12, ""},
+      {"\"$A\"", "\"1\"", 10, ""},
+      {"\"0\"", "\"1\"", 0, ""},
+      {"\"\"", "\"1\"", {}, "'' is not a valid integer value"},
+      {"\"8s\"", "\"1\"", {}, "'8s' is not a valid integer value"},
+      {"", "\"1\"", {}, "'' is not a valid integer value"},  // value missing
+      {"\"8\"", "\"abc\"", {}, "'abc' is not a valid integer value"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("reg_showpause " + c.ShowPause + ", reg_phototarget " + c.PhotoTarget);
+    std::string text =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\n";
+    if (!c.ShowPause.empty()) text += "\"reg_Showpause\"=" + c.ShowPause + "\n";
+    text += "\"reg_photodir\"=\"c:\\\\\"\n\"reg_phototarget\"=" + c.PhotoTarget + "\n";
+    Store(file, text);
+    TRegistry registry(file);
+    try {
+      EXPECT_EQ(SettingsStep(registry), c.Seconds);
+      EXPECT_EQ(c.Error, "");
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.what(), c.Error);
+    }
+    EXPECT_EQ(Contents(file), text);
+  }
+}
+
+TEST_F(Registry, OnlyStringAndExpandableStringValuesReadAsText) {
+  struct TCase {
+    std::string Data;  // right side of the value line
+    std::optional<std::string> Text;
+  };
+  const TCase cases[] = {
+      {"\"8\"", "8"},
+      {"hex(2):" + HexUtf16(u"%HOME%\\pictures"), "%HOME%\\pictures"},  // not expanded
+      {"hex(1):" + HexUtf16(u"caf\u00e9 \u20ac"), "caf\u00e9 \u20ac"},
+      {"hex(2):38,00,00,00,39,00,00,00", "8"},  // ends at the first NUL
+      {"hex(2):", ""},
+      {"dword:0000000a", {}},
+      {"hex:38,00", {}},
+      {"hex(7):38,00,00,00,00,00", {}},
+      {"hex(0):", {}},
+      {"hex(b):0a,00,00,00,00,00,00,00", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Data);
+    Store(file,
+          "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\n"
+          "\"reg_Showpause\"=" +
+              c.Data + "\n");
+    TRegistry registry = OpenVemlo();
+    EXPECT_TRUE(registry.ValueExists("reg_showpause"));
+    try {
+      EXPECT_EQ(registry.ReadString("reg_showpause"), c.Text);
+    } catch (const ERegistryException& e) {
+      EXPECT_FALSE(c.Text);
+      EXPECT_EQ(std::string(e.what()), "Invalid data type for 'reg_showpause'");
+    }
+  }
+}
+
+TEST_F(Registry, ToleratesWhatRegeditWrites) {
+  // Byte order mark, CRLF, comments, blank lines, a continued hex(2) value
+  // and other keys around ours.
+  const std::string hex = HexUtf16(u"%USERPROFILE%\\Pictures\\Slides");
+  std::string continued = "\"reg_photodir\"=hex(2):";
+  for (size_t i = 0; i < hex.size(); i += 48) {
+    continued += hex.substr(i, 48) + (i + 48 < hex.size() ? "\\\r\n  " : "");
+  }
+  const std::string text =
+      "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"
+      "\r\n"
+      "; exported\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n"
+      "\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vemlo]\r\n"
+      "@=\"default\"\r\n"
+      "\"Reg_ShowPause\" = \"5\"  \r\n" +
+      continued +
+      "\r\n"
+      "\"reg_phototarget\"=\"1\"\r\n"
+      "\r\n"
+      "[HKEY_CURRENT_USER\\software\\vemlo]\r\n"
+      "\"reg_showpause\"=\"99\"\r\n"
+      "\r\n";
+  Store(file, text);
+  TRegistry registry(file);
+  EXPECT_EQ(SettingsStep(registry), 5);
+  registry.OpenKey("software\\vemlo", false);
+  EXPECT_EQ(registry.ReadString("reg_photodir"), "%USERPROFILE%\\Pictures\\Slides");
+  EXPECT_EQ(registry.ReadString(""), "default");
+  EXPECT_EQ(Contents(file), text);
+}
+
+TEST_F(Registry, DamagedFileIsReportedWithItsLineAndLeftAlone) {
+  const std::string header = "Windows Registry Editor Version 5.00\n\n";
+  const std::string key = "[HKEY_LOCAL_MACHINE\\software\\vemlo]\n";
+  struct TCase {
+    std::string Text;
+    int Line;
+    std::string Why;
+  };
+  const TCase cases[] = {
+      {"", 1, "the first line is not \"Windows Registry Editor Version 5.00\""},
+      {"REGEDIT4\n\n" + key, 1, "the first line is not"},
+      {"\n" + header + key, 1, "the first line is not"},
+      {header + "\"reg_Showpause\"=\"8\"\n" + key, 3, "a value comes before the first key"},
+      {header + key + "reg_Showpause=8\n", 4, "neither a key, a value nor a comment"},
+      {header + key + "\"reg_Showpause\"=\"8\n", 4, "the text has no closing quote"},
+      {header + key + "\"reg_Showpause\"=\"8\"x\n", 4, "text follows the closing quote"},
+      {header + key + "\"reg_Show\\pause\"=\"8\"\n", 4, "a backslash in the value name"},
+      {header + key + "\"reg_photodir\"=\"c:\\\"\n", 4, "the text has no closing quote"},
+      {header + key + "\"reg_Showpause\"\"8\"\n", 4, "\"=\" does not follow the value name"},
+      {header + key + "\"reg_Showpause\"=8\n", 4, "neither a quoted text, a dword nor hex data"},
+      {header + key + "\"reg_Showpause\"=dword:123456789\n", 4, "1 to 8 hexadecimal digits"},
+      {header + key + "\"reg_Showpause\"=dword:\n", 4, "1 to 8 hexadecimal digits"},
+      {header + key + "\"a\"=hex:4g,00\n", 4, "\"4g\" is not a byte"},
+      {header + key + "\"a\"=hex:41 00\n", 4, "not separated by commas"},
+      {header + key + "\"a\"=hex:41,\n", 4, "the hex data ends with a comma"},
+      {header + key + "\"a\"=hex:41,,00\n", 4, "a byte of hex data is missing"},
+      {header + key + "\"a\"=hex:41,\\,00\n", 4, "a byte of hex data is missing"},
+      {header + key + "\"a\"=hex:410\n", 4, "\"410\" is not a byte"},
+      {header + key + "\"a\"=hex(2:41,00\n", 4, "hex(n):"},
+      {header + key + "\"a\"=hex(2):41,00,\\\n  00,4x\n", 5, "\"4x\" is not a byte"},
+      {header + key + "\"a\"=hex(2):41,00,\\\n", 4, "past the end of the file"},
+      {header + key + "\"a\"=hex(2):41\\\n  00\n", 4, "only be continued after a comma"},
+      {header + key + "\"a\"=-\n", 4, "deletes a value"},
+      {header + "[-HKEY_LOCAL_MACHINE\\software\\vemlo]\n", 3, "deletes a key"},
+      {header + "[HKEY_LOCAL_MACHINE\\software\\vemlo\n", 3, "no closing \"]\""},
+      {header + "[HKLM\\software\\vemlo]\n", 3, "\"HKLM\" is not a root key"},
+      {header + "[HKEY_LOCAL_MACHINE\\software\\\\vemlo]\n", 3, "an empty part"},
+      {header + key + "\"a\"=\"1\"\n\n" + key, 6, "the key appears a second time"},
+      {header + key + "\"reg_showpause\"=\"1\"\n\"REG_SHOWPAUSE\"=\"2\"\n", 5,
+       "another value named \"REG_SHOWPAUSE\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Store(file, c.Text);
+    TRegistry registry(file);
+    try {
+      SettingsStep(registry);
+      ADD_FAILURE() << "read as sound";
+    } catch (const ERegistryException& e) {
+      const std::string start = "Settings file \"" + file.string() + "\" is damaged at line " +
+                                std::to_string(c.Line) + ": ";
+      EXPECT_EQ(std::string(e.what()).substr(0, start.size()), start) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.Why), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Contents(file), c.Text);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.reg"});
+  }
+}
+
+TEST_F(Registry, DamagedUtf16FileIsReportedAtItsLine) {
+  const std::string text = "\xFF\xFE" + Utf16Le(u"Windows Registry Editor Version 5.00\r\n\r\n") +
+                           Utf16Le(u"[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n\"a\"=\"") +
+                           Utf16Le(std::u16string(1, char16_t(0xD800))) + Utf16Le(u"\"\r\n");
+  Store(file, text);
+  TRegistry registry(file);
+  try {
+    registry.KeyExists("software");
+    ADD_FAILURE() << "read as sound";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(std::string(e.what()), "Settings file \"" + file.string() +
+                                         "\" is damaged at line 4: the text is not well-formed "
+                                         "UTF-16");
+  }
+  EXPECT_EQ(Contents(file), text);
+}
+
+TEST_F(Registry, WriteAfterTheFileWasDamagedRaisesAndLeavesItAlone) {
+  TRegistry first(file);
+  SettingsStep(first);
+  TRegistry registry = OpenVemlo();
+  const std::string damaged = FirstRunFile + "\"reg_extra\"=\"unclosed\n";
+  Store(file, damaged);
+  EXPECT_THROW(registry.WriteString("reg_Showpause", "9"), ERegistryException);
+  EXPECT_THROW(registry.ReadString("reg_photodir"), ERegistryException);
+  EXPECT_EQ(Contents(file), damaged);
+}
+
+TEST_F(Registry, UnwritableFolderFailsToSetDataAndLeavesNoTemporaryFile) {
+  // A path below a regular file: no one, root included, can write there.
+  const fs::path blocker = folder / "file";
+  Store(blocker, "not a folder");
+  TRegistry registry(blocker / "settings.reg");
+  try {
+    SettingsStep(registry);
+    ADD_FAILURE() << "wrote the settings";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(std::string(e.what()), "Failed to set data for 'reg_Showpause'");
+    EXPECT_NE(e.Reason().find(blocker.string()), std::string::npos) << e.Reason();
+  }
+  EXPECT_EQ(Contents(blocker), "not a folder");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"file"});
+}
+
+TEST_F(Registry, WriteWithoutAnOpenKeyFails) {
+  TRegistry registry(file);
+  try {
+    registry.WriteString("reg_photodir", "c:\\");
+    ADD_FAILURE() << "wrote without a key";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(std::string(e.what()), "Failed to set data for 'reg_photodir'");
+    EXPECT_EQ(e.Reason(), "no key is open");
+  }
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(Registry, WriteThatFailsPartWayKeepsTheOldFileAndRemovesItsTemporary) {
+  TRegistry first(file);
+  SettingsStep(first);
+  TRegistry registry = OpenVemlo();
+
+  // A file size limit below the new file's size makes the write itself fail
+  // once the temporary file exists.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::optional<ERegistryException> failure;
+  try {
+    registry.WriteString("reg_photodir", "d:\\pictures");
+  } catch (const ERegistryException& e) {
+    failure = e;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedSignal);
+
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(std::string(failure->what()), "Failed to set data for 'reg_photodir'");
+  EXPECT_NE(failure->Reason().find("too large"), std::string::npos) << failure->Reason();
+  EXPECT_EQ(Contents(file), FirstRunFile);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.reg"});
+}
+
+TEST_F(Registry, StringsRoundTripThroughTheFile) {
+  struct TCase {
+    std::string Name;
+    std::string Text;
+    std::string Line;  // as the file holds it; empty: not checked
+  };
+  const TCase cases[] = {
+      {"quotes", "say \"hi\"", "\"quotes\"=\"say \\\"hi\\\"\""},
+      {"path", "c:\\dir\\", "\"path\"=\"c:\\\\dir\\\\\""},
+      {"we\"ird\\name", "x", "\"we\\\"ird\\\\name\"=\"x\""},
+      {"utf8", "Gr\u00fc\u00dfe \u20ac \U0001F600",
+       "\"utf8\"=\"Gr\u00fc\u00dfe \u20ac \U0001F600\""},
+      {"empty", "", "\"empty\"=\"\""},
+      {"", "the default", "@=\"the default\""},
+      {"blanks", "  \tpadded\t  ", "\"blanks\"=\"  \tpadded\t  \""},
+      {"lines", "one\r\ntwo\nthree " + std::string(40, '-'), ""},
+  };
+  {
+    TRegistry registry(file);
+    ASSERT_TRUE(registry.OpenKey("software\\vemlo", true));
+    for (const TCase& c : cases) registry.WriteString(c.Name, c.Text);
+  }
+  const std::string contents = Contents(file);
+  TRegistry registry(file);
+  ASSERT_TRUE(registry.OpenKey("SOFTWARE\\VEMLO", false));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("value \"" + c.Name + "\"");
+    EXPECT_EQ(registry.ReadString(c.Name), c.Text);
+    if (!c.Line.empty()) {
+      EXPECT_NE(contents.find("\n" + c.Line + "\n"), std::string::npos);
+    }
+  }
+  // The text with line breaks is stored as hex(1), broken over lines.
+  EXPECT_NE(contents.find("\"lines\"=hex(1):6f,00,6e,00,65,00,0d,00,0a,00,"), std::string::npos);
+  EXPECT_NE(contents.find(",\\\n  "), std::string::npos);
+}
+
+TEST_F(Registry, NamesWithLineBreaksAreRefusedRatherThanBreakingTheFile) {
+  TRegistry registry(file);
+  EXPECT_FALSE(registry.OpenKey("software\nvemlo", true));
+  EXPECT_FALSE(fs::exists(file));
+  ASSERT_TRUE(registry.OpenKey("software\\vemlo", true));
+  const std::string before = Contents(file);
+  for (const std::string name : {"two\nlines", "carriage\rreturn"}) {
+    SCOPED_TRACE(name);
+    try {
+      registry.WriteString(name, "x");
+      ADD_FAILURE() << "wrote the value";
+    } catch (const ERegistryException& e) {
+      EXPECT_EQ(std::string(e.what()), "Failed to set data for '" + name + "'");
+    }
+  }
+  EXPECT_EQ(Contents(file), before);
+  EXPECT_TRUE(registry.KeyExists("software"));  // the file still reads
+}
+
+TEST_F(Registry, WritingKeepsEverythingElseAsItWas) {
+  const std::string before =
+      "Windows Registry Editor Version 5.00\r\n"
+      "\r\n"
+      "; hand-written notes\r\n"
+      "[HKEY_CURRENT_USER\\software\\vemlo]\r\n"
+      "\"reg_Showpause\"=\"3\"\r\n"
+      "\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\Vemlo]\r\n"
+      "\"zeta\"=dword:0000000a\r\n"
+      "\"Reg_PhotoDir\"=hex(2):63,00,3a,00,\\\r\n"
+      "  5c,00,00,00\r\n"
+      "; keep me\r\n"
+      "\"blob\"=hex:01,02\r\n"
+      "\r\n"
+      "[HKEY_LOCAL_MACHINE\\software\\other]\r\n"
+      "\"reg_showpause\"=\"77\"\r\n";
+  Store(file, before);
+  TRegistry registry = OpenVemlo();
+  registry.WriteString("reg_photodir", "d:\\");
+  registry.WriteString("added", "new");
+  registry.WriteString("ZETA", "now text");
+  const std::string after =
+      "Windows Registry Editor Version 5.00\r\n"
+      "\r\n"
+      "; hand-written notes\r\n"
+      "[HKEY_CURRENT_USER\\software\\vemlo]\r\n"
+      "\"reg_Showpause\"=\"3\"\r\n"
+      "\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\Vemlo]\r\n"
+      "\"zeta\"=\"now text\"\r\n"
+      "\"Reg_PhotoDir\"=\"d:\\\\\"\r\n"
+      "; keep me\r\n"
+      "\"blob\"=hex:01,02\r\n"
+      "\"added\"=\"new\"\r\n"
+      "\r\n"
+      "[HKEY_LOCAL_MACHINE\\software\\other]\r\n"
+      "\"reg_showpause\"=\"77\"\r\n";
+  EXPECT_EQ(Contents(file), after);
+}
+
+TEST_F(Registry, WritingAUtf16FileKeepsItUtf16) {
+  const std::u16string before =
+      u"Windows Registry Editor Version 5.00\r\n\r\n"
+      u"[HKEY_LOCAL_MACHINE\\SOFTWARE\\vemlo]\r\n"
+      u"\"reg_photodir\"=\"C:\\\\Bilder \u00fcber \U0001F600\"\r\n"
+      u"\r\n";
+  Store(file, "\xFF\xFE" + Utf16Le(before));
+  TRegistry registry = OpenVemlo();
+  EXPECT_EQ(registry.ReadString("reg_photodir"), "C:\\Bilder \u00fcber \U0001F600");
+  registry.WriteString("reg_Showpause", "\u00e9");
+  const std::u16string after =
+      u"Windows Registry Editor Version 5.00\r\n\r\n"
+      u"[HKEY_LOCAL_MACHINE\\SOFTWARE\\vemlo]\r\n"
+      u"\"reg_photodir\"=\"C:\\\\Bilder \u00fcber \U0001F600\"\r\n"
+      u"\"reg_Showpause\"=\"\u00e9\"\r\n"
+      u"\r\n";
+  EXPECT_EQ(Contents(file), "\xFF\xFE" + Utf16Le(after));
+}
+
+TEST_F(Registry, KeyPathsIgnoreCaseAndOuterBackslashesAndIncludeParents) {
+  Store(file, "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\n");
+  TRegistry registry(file);
+  registry.SetRootKey(TRootKey::HKEY_LOCAL_MACHINE);
+  struct TCase {
+    std::string Path;
+    bool Exists;
+  };
+  const TCase cases[] = {
+      {"software\\vemlo", true},
+      {"SOFTWARE\\VEMLO", true},
+      {"\\software\\vemlo\\", true},
+      {"software", true},
+      {"", true},
+      {"soft", false},
+      {"software\\vem", false},
+      {"software\\vemlo\\x", false},
+      {"software\\\\vemlo", false},
+      {"vemlo", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("path \"" + c.Path + "\"");
+    EXPECT_EQ(registry.KeyExists(c.Path), c.Exists);
+    EXPECT_EQ(registry.OpenKey(c.Path, false), c.Exists);
+  }
+  // Another root holds other keys.
+  registry.SetRootKey(TRootKey::HKEY_CURRENT_USER);
+  EXPECT_FALSE(registry.HasCurrentKey());
+  EXPECT_FALSE(registry.KeyExists("software\\vemlo"));
+  EXPECT_FALSE(registry.OpenKey("software\\vemlo", false));
+  EXPECT_EQ(Contents(file),
+            "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\n");
+}
+
+TEST_F(Registry, MissingFileHoldsNoKeysAndIsNotCreatedByReading) {
+  TRegistry registry(file);
+  registry.SetRootKey(TRootKey::HKEY_LOCAL_MACHINE);
+  EXPECT_FALSE(registry.KeyExists("software\\vemlo"));
+  EXPECT_FALSE(registry.OpenKey("software\\vemlo", false));
+  EXPECT_EQ(registry.ReadString("reg_showpause"), "");
+  EXPECT_FALSE(registry.ValueExists("reg_showpause"));
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(Registry, FileThatCannotBeReadIsAnError) {
+  fs::create_directory(file);  // a folder where the file should be
+  TRegistry registry(file);
+  try {
+    registry.KeyExists("software\\vemlo");
+    ADD_FAILURE() << "read a folder as settings";
+  } catch (const ERegistryException& e) {
+    EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(fs::is_directory(file));
+}
+
+// Sets or unsets environment variables for one test, restoring them after.
+class TEnvironment {
+ public:
+  void Set(const char* name, const char* value) {
+    if (!FSaved.count(name)) {
+      const char* old = std::getenv(name);
+      FSaved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~TEnvironment() {
+    for (const auto& [name, value] : FSaved) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> FSaved;
+};
+
+TEST(RegistryDefaultPath, FollowsVemloSettingsThenXdgConfigHomeThenHome) {
+  struct TCase {
+    const char* Settings;
+    const char* ConfigHome;
+    const char* Home;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"/etc/vemlo.reg", "/cfg", "/home/a", "/etc/vemlo.reg"},
+      {"", "/cfg", "/home/a", "/cfg/vemlo/settings.reg"},
+      {nullptr, "/cfg", "/home/a", "/cfg/vemlo/settings.reg"},
+      {nullptr, "relative/cfg", "/home/a", "/home/a/.config/vemlo/settings.reg"},
+      {nullptr, "", "/home/a", "/home/a/.config/vemlo/settings.reg"},
+      {nullptr, nullptr, "/home/a", "/home/a/.config/vemlo/settings.reg"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Expected);
+    TEnvironment environment;
+    environment.Set("VEMLO_SETTINGS", c.Settings);
+    environment.Set("XDG_CONFIG_HOME", c.ConfigHome);
+    environment.Set("HOME", c.Home);
+    EXPECT_EQ(TRegistry::DefaultSettingsPath(), fs::path(c.Expected));
+  }
+}
+
+}  // namespace
+}  // namespace vemlo
