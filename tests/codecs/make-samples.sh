@@ -62,4 +62,9 @@ convert ramp.ppm -interlace PNG PNG24:ramp-interlaced.png
 convert ramp.ppm -alpha on -channel A -evaluate set 50% +channel PNG32:ramp-alpha.png
 convert grays.png -define png:color-type=0 -define png:bit-depth=8 grays-gray.png
 
+# Icons: small images are stored as bitmaps with a mask, 256 x 256 as PNG
+convert quad.png -define icon:auto-resize=32,16 quad-bmp.ico
+convert quad.png -scale 256x256 -define icon:auto-resize=256 quad-png.ico
+convert -size 20x20 xc:none -fill red -draw "rectangle 5,5 14,14" alpha.ico
+
 echo "make-samples.sh: samples written to $out"
