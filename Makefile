@@ -22,9 +22,10 @@ test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
 run: build
-	@echo "The slideshow program is not built yet: it arrives with the slideshow's own work."
-	@echo "Until then, try the renderer:  $(BUILD)/tools/vemlo-render --list"
-	@false
+	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  echo "vemlo: no display to show the slideshow on (neither DISPLAY nor WAYLAND_DISPLAY is set); to try it on a virtual one: xvfb-run -s '-screen 0 1280x1024x24' make run"; \
+	  exit 1; fi
+	@$(BUILD)/app/vemlo-slideshow
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target vemlo-bench vemlo-view-bench

@@ -1,0 +1,217 @@
+#include "app/Unit1.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/EmbeddedPictures.h"
+#include "effects/Random.h"
+#include "framework/Application.h"
+#include "framework/Files.h"
+#include "framework/Graphics.h"
+#include "framework/Registry.h"
+#include "framework/StrToInt.h"
+
+namespace vemlo {
+
+int PictureIndex = 0;
+int MouseRefX = 0, MouseRefY = 0;
+
+namespace {
+
+constexpr int PictureCount = 16;
+constexpr const char* SettingsKey = "software\\vemlo";
+
+}  // namespace
+
+TSlideshowSetup TSlideshowSetup::Defaults() {
+  return {ExecutableFolder(), TRegistry::DefaultSettingsPath(), EmbeddedPictures()};
+}
+
+TForm1::TForm1(TSlideshowSetup setup) : FSetup(std::move(setup)) {
+  SetBorderStyle(TBorderStyle::bsNone);
+  SetWindowState(TWindowState::wsMaximized);
+  SetColor(clBlack);
+  SetCaption("Form1");
+
+  TransitionView1 = std::make_unique<TTransitionView>(this);
+  TransitionView1->SetBounds(176, 96, 774, 600);
+
+  Timer1 = std::make_unique<TTimer>();
+  Timer1->SetEnabled(false);
+  Timer1->SetInterval(10);
+  Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+
+  OnCreate = [this](TObject* sender) { FormCreate(sender); };
+  OnShow = [this](TObject* sender) { FormShow(sender); };
+  OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+}
+
+TForm1::~TForm1() {
+  if (Application && Application->OnMessage) Application->OnMessage = nullptr;
+}
+
+std::string TForm1::PicturesFolder() const { return (FSetup.ProgramFolder / "vemlo").string(); }
+
+std::string TForm1::PicturePath(int n) const {
+  char name[16];
+  std::snprintf(name, sizeof name, "%02d.jpg", n);
+  return PicturesFolder() + "/" + name;
+}
+
+void TForm1::FormCreate(TObject*) {
+  PictureIndex = 0;
+
+  // One slideshow at a time: a running one is brought back instead. The
+  // quit request ends this one once its message loop runs.
+  const std::string title = Application->Title();
+  if (TSingleInstance::RestoreRunningInstance(title)) {
+    Application->Terminate();
+  } else {
+    FInstance = std::make_unique<TSingleInstance>(
+        title, [window = Handle()] { PostMessage(window, CM_RESTORE); });
+  }
+
+  const int seconds = ReadSecondsSetting();
+  WritePictures();
+  FPictureNames.clear();
+  LoadPictureList(PicturesFolder());
+  Timer1->SetInterval(uint32_t(seconds) * 1000u);
+  FStartedUp = true;
+  LoadNextPicture();
+}
+
+int TForm1::ReadSecondsSetting() {
+  int seconds = 8;
+  TRegistry registry(FSetup.SettingsFile);
+  registry.SetRootKey(TRootKey::HKEY_LOCAL_MACHINE);
+  if (registry.KeyExists(SettingsKey)) {
+    registry.OpenKey(SettingsKey, true);
+    seconds = StrToInt(registry.ReadString("reg_showpause"));
+    registry.ReadString("reg_photodir");
+    StrToInt(registry.ReadString("reg_phototarget"));
+  } else {
+    registry.OpenKey(SettingsKey, true);
+    registry.WriteString("reg_Showpause", "8");
+    registry.WriteString("reg_photodir", "c:\\");
+    registry.WriteString("reg_phototarget", "1");
+  }
+  registry.CloseKey();
+  return seconds;
+}
+
+void TForm1::WritePictures() {
+  const std::filesystem::path folder = PicturesFolder();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) CreateDir(folder);
+  for (int n = 1; n <= PictureCount; ++n)
+    JpegResToFile("SRC" + std::to_string(n), "JPEG", PicturePath(n));
+}
+
+void TForm1::JpegResToFile(const std::string& ResName, const std::string& ResType,
+                           const std::string& FileName) {
+  WriteWholeFile(FileName, FindResource(FSetup.Resources, ResName, ResType));
+}
+
+void TForm1::LoadPictureList(const std::string& Folder) {
+  const std::vector<std::string> names = ListFiles(Folder, GraphicFileMask());
+  if (names.empty()) {
+    // The folder, then a line feed and a carriage return, then the text.
+    Application->MessageBox(Folder + "\n\r" + "does not contain any supported image file",
+                            "Warning", TApplication::TBoxKind::Warning);
+    return;
+  }
+  FPictureNames = names;
+  FPictureFolder = Folder;
+  if (!FPictureFolder.empty() && FPictureFolder.back() != '/') FPictureFolder += '/';
+}
+
+void TForm1::AdvancePictureIndex() {
+  const int count = int(FPictureNames.size());
+  do {
+    if (++PictureIndex > count - 1) PictureIndex = 0;
+    if (count < 2) return;
+  } while (FPictureNames[size_t(PictureIndex)] == FLastStartedName);
+}
+
+void TForm1::LoadNextPicture() {
+  FCurrentName.clear();
+  if (FPictureNames.empty()) return;
+  // A picture that failed to load was reported once; pass over it now.
+  for (size_t tries = 0; FFailedNames.count(FPictureNames[size_t(PictureIndex)]); ++tries) {
+    if (tries == FPictureNames.size()) return;  // none of them loads
+    AdvancePictureIndex();
+  }
+  FCurrentName = FPictureNames[size_t(PictureIndex)];
+  try {
+    TransitionView1->Picture().LoadFromFile(FPictureFolder + FCurrentName);
+  } catch (...) {
+    FFailedNames.insert(FCurrentName);
+    FCurrentName.clear();
+    AdvancePictureIndex();
+    throw;
+  }
+  AdvancePictureIndex();
+}
+
+void TForm1::StartRandomTransition() {
+  if (FPictureNames.empty()) return;
+  if (TransitionView1->Running()) TransitionView1->StopTransition();
+  TransitionView1->SetStyle(RandomInt(150) + 1);
+  FLastStartedName = FCurrentName;
+  TransitionView1->StartTransition();
+}
+
+void TForm1::FormShow(TObject*) {
+  Application->OnMessage = [this](TMessage& msg, bool& handled) { FilterInputMessage(msg, handled); };
+  TApplication::ShowCursor(false);
+  // After a failed start-up the window stays black: no ticks, no errors.
+  if (FStartedUp) Timer1->SetEnabled(true);
+  TransitionView1->StartTransition();
+}
+
+void TForm1::Timer1Timer(TObject*) {
+  LoadNextPicture();
+  StartRandomTransition();
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+  for (int n = 1; n <= PictureCount; ++n) DeleteFile(PicturePath(n));
+}
+
+void TForm1::FilterInputMessage(TMessage& Msg, bool&) {
+  switch (Msg.Msg) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      Close();
+      return;
+    case WM_MOUSEMOVE: {
+      // The position as unsigned 16-bit halves (a negative coordinate reads
+      // as a large number), moved into the main window's client area.
+      int x = LoWord(Msg.LParam), y = HiWord(Msg.LParam);
+      if (auto* control = dynamic_cast<TWinControl*>(TMessageQueue::Instance().Find(Msg.Window))) {
+        const TPoint origin = control->OriginInForm();
+        x += origin.X;
+        y += origin.Y;
+      }
+      // The first movement after the window appears is where the pointer
+      // rests; later ones are measured from there.
+      if (!FMouseRefTaken) {
+        MouseRefX = x;
+        MouseRefY = y;
+        FMouseRefTaken = true;
+        return;
+      }
+      if (std::abs(x - MouseRefX) > 500 || std::abs(y - MouseRefY) > 500) Close();
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace vemlo
