@@ -28,6 +28,9 @@ TEST(RenderOptions, DefaultsAndRuns) {
   EXPECT_EQ(o.Seed, 0u);
   EXPECT_TRUE(o.Reverse);
   EXPECT_EQ(ParseRenderOptions({"--list"}).Mode, TRenderOptions::TMode::List);
+  const auto g = ParseRenderOptions({"--gallery", "g.png", "--progress", "25"});
+  EXPECT_EQ(g.Mode, TRenderOptions::TMode::Gallery);
+  EXPECT_EQ(g.Progress, 25);
 }
 
 TEST(RenderOptions, RefusesWhatMakesNoSense) {
@@ -54,6 +57,9 @@ TEST(RenderOptions, RefusesWhatMakesNoSense) {
       with({"--out", "x.png", "--reverse"}),
       with({"--frames", "d", "--progress", "50"}),
       with({"--out"}),
+      {"--gallery", "g.png", "--style", "3"},
+      {"--gallery", "g.png", "--from", "a"},
+      {"--gallery", "g.png", "--frames", "d"},
   };
   for (const TArgs& args : bad) {
     std::string line;

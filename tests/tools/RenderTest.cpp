@@ -105,6 +105,29 @@ TEST_F(RenderTool, FramesOfARunInOrder) {
                                MakeSnapshot(oldPicture, 40, 24)));
 }
 
+TEST_F(RenderTool, GalleryShowsEveryStyleInItsCell) {
+  // At progress 100 every thumbnail is the new picture, at 0 the old one;
+  // thumbnails are the frames shrunk, nearest pixel, into 180 x 140 cells.
+  for (const auto& [progress, expected] :
+       {std::pair{100, newPicture}, std::pair{0, MakeSnapshot(oldPicture, 40, 24)}}) {
+    const fs::path out = dir / ("gallery-" + std::to_string(progress) + ".png");
+    const TResult r = Run(Pictures() + " --gallery " + out.string() + " --progress " +
+                          std::to_string(progress));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const TBitmap gallery = DecodePng(ReadFileBytes(out));
+    ASSERT_EQ(gallery.Width(), 10 * 190 + 10);
+    ASSERT_EQ(gallery.Height(), 15 * (140 + 4 + 3 * 9 + 10) + 10);
+    for (int style : {1, 57, 118, 150}) {
+      const int x = 10 + (style - 1) % 10 * 190, y = 10 + (style - 1) / 10 * (140 + 4 + 27 + 10);
+      EXPECT_EQ(gallery.At(x, y), expected.At(0, 0)) << style << " at " << progress;
+      EXPECT_EQ(gallery.At(x + 179, y + 139), expected.At(39, 23)) << style << " at " << progress;
+    }
+  }
+  const TResult builtIn = Run("--gallery " + (dir / "g.bmp").string() + " --step 7 --progress 33");
+  EXPECT_EQ(builtIn.exitCode, 0) << builtIn.err;
+  EXPECT_TRUE(fs::exists(dir / "g.bmp"));
+}
+
 TEST_F(RenderTool, ErrorsGoToStandardErrorWithANonZeroExit) {
   const TResult missing = Run("--from " + (dir / "nope.jpg").string() + " --to " +
                               (dir / "new.bmp").string() + " --style 1 --out " + (dir / "x.png").string());
@@ -113,7 +136,7 @@ TEST_F(RenderTool, ErrorsGoToStandardErrorWithANonZeroExit) {
   EXPECT_FALSE(fs::exists(dir / "x.png"));
   const TResult badOut = Run(Pictures() + " --style 1 --out " + (dir / "x.gif").string());
   EXPECT_NE(badOut.exitCode, 0);
-  EXPECT_NE(badOut.err.find(".png or .bmp"), std::string::npos) << badOut.err;
+  EXPECT_NE(badOut.err.find("a .png or .bmp file"), std::string::npos) << badOut.err;
   const TResult usage = Run("--style");
   EXPECT_NE(usage.exitCode, 0);
   EXPECT_NE(usage.err.find("usage:"), std::string::npos);

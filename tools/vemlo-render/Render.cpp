@@ -7,6 +7,7 @@
 #include "codecs/PngEncoder.h"
 #include "effects/EffectTable.h"
 #include "effects/Random.h"
+#include "tools/vemlo-render/Gallery.h"
 #include "view/FrameComposition.h"
 #include "view/RunProgress.h"
 
@@ -20,7 +21,7 @@ TOutputKind OutputKindOf(const std::filesystem::path& path) {
   for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
   if (ext == ".png") return TOutputKind::Png;
   if (ext == ".bmp") return TOutputKind::Bmp;
-  throw EUsageError("--out must name a .png or .bmp file, not '" + path.string() + "'");
+  throw EUsageError("the output must be a .png or .bmp file, not '" + path.string() + "'");
 }
 
 void WritePicture(const TBitmap& frame, const std::filesystem::path& path) {
@@ -42,6 +43,16 @@ void Render(const TRenderOptions& options, std::ostream& out) {
   if (options.Mode == TRenderOptions::TMode::List) {
     for (int style = 0; style <= EffectCount; ++style)
       out << style << '\t' << StyleName(style) << '\n';
+    return;
+  }
+  if (options.Mode == TRenderOptions::TMode::Gallery) {
+    OutputKindOf(options.Gallery);  // fail early
+    const bool given = !options.From.empty();
+    const TBitmap gallery =
+        MakeGallery(given ? ReadPictureFile(options.From) : GalleryOldPicture(),
+                    given ? ReadPictureFile(options.To) : GalleryNewPicture(), options.Step,
+                    options.Progress, options.Seed);
+    WritePicture(gallery, options.Gallery);
     return;
   }
   if (options.Mode == TRenderOptions::TMode::Frame) OutputKindOf(options.Out);  // fail early

@@ -11,7 +11,8 @@ const char* const RenderUsage =
     "       vemlo-render --from OLD --to NEW --style N [--step S] [--progress P] [--seed K] "
     "--out FILE\n"
     "       vemlo-render --from OLD --to NEW --style N [--step S] [--reverse] [--seed K] "
-    "--frames DIR\n";
+    "--frames DIR\n"
+    "       vemlo-render --gallery FILE [--from OLD --to NEW] [--step S] [--progress P] [--seed K]\n";
 
 namespace {
 
@@ -65,12 +66,21 @@ TRenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
       o.Out = value();
     } else if (a == "--frames") {
       o.Frames = value();
+    } else if (a == "--gallery") {
+      o.Gallery = value();
     } else {
       throw EUsageError("unknown argument '" + a + "'");
     }
   }
   if (o.Mode == TRenderOptions::TMode::List) {
     if (args.size() != 1) throw EUsageError("--list takes no other arguments");
+    return o;
+  }
+  if (!o.Gallery.empty()) {
+    if (o.From.empty() != o.To.empty()) throw EUsageError("--gallery takes both --from and --to, or neither");
+    if (o.Style >= 0 || !o.Out.empty() || !o.Frames.empty() || o.Reverse)
+      throw EUsageError("--gallery shows every style: no --style, --out, --frames or --reverse");
+    o.Mode = TRenderOptions::TMode::Gallery;
     return o;
   }
   if (o.From.empty() || o.To.empty()) throw EUsageError("--from and --to are needed");

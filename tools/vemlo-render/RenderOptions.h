@@ -15,7 +15,7 @@ class EUsageError : public std::runtime_error {
 };
 
 struct TRenderOptions {
-  enum class TMode { List, Frame, Frames };
+  enum class TMode { List, Frame, Frames, Gallery };
   TMode Mode = TMode::Frame;
   std::filesystem::path From, To;
   int Style = -1;
@@ -25,6 +25,7 @@ struct TRenderOptions {
   bool Reverse = false;
   std::filesystem::path Out;     // one frame: .png or .bmp
   std::filesystem::path Frames;  // every frame of a run, into this folder
+  std::filesystem::path Gallery; // every style at one progress, in one picture
 };
 
 // Reads the arguments after the program name. Raises EUsageError.
