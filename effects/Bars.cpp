@@ -3,37 +3,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "effects/AxisRects.h"
 #include "effects/Drawing.h"
 #include "effects/ProgressExtents.h"
 
 namespace vemlo {
 namespace {
 
-// The rectangles of a comb, collected and merged once. A pass works in its
-// own terms: "along" is the way its bars grow (x for row bars, y for column
-// bars), "across" the way its bands are stacked.
-class TCombRects {
- public:
-  enum TAxis { Rows, Columns };
-
-  void Add(TAxis axis, int along0, int across0, int along1, int across1) {
-    const TRect r = axis == Rows ? TRect{along0, across0, along1, across1}
-                                 : TRect{across0, along0, across1, along1};
-    FRects.push_back(NormalizedRect(r));
-  }
-
-  void Reserve(int count) { FRects.reserve(size_t(std::max(count, 0))); }
-
-  TRegion Region() const { return TRegion::FromRects(FRects); }
-
- private:
-  std::vector<TRect> FRects;
-};
-
 // One pass of the comb. extent is how far the bars have travelled along a
 // side of length along; the bands are stacked over a side of length across.
 // Row kinds name right and left; for columns read bottom and top.
-void AddBars(TCombRects& comb, TCombRects::TAxis axis, int extent, int along, int across,
+void AddBars(TAxisRects& comb, TAxisRects::TAxis axis, int extent, int along, int across,
              int snapMargin, int kind) {
   if (kind < 1 || kind > 5) return;
   int E = extent;
@@ -64,10 +44,10 @@ void AddBars(TCombRects& comb, TCombRects::TAxis axis, int extent, int along, in
 
 TRegion CreateBarsRegion(int horizontalExtent, int verticalExtent, int W, int H, int snapMargin,
                          int rowsKind, int columnsKind) {
-  TCombRects comb;
+  TAxisRects comb;
   comb.Reserve(2 * ((W + 5) / 10 + (H + 5) / 10 + 2));  // the most bands both passes can build
-  AddBars(comb, TCombRects::Rows, horizontalExtent, W, H, snapMargin, rowsKind);
-  AddBars(comb, TCombRects::Columns, verticalExtent, H, W, snapMargin, columnsKind);
+  AddBars(comb, TAxisRects::Horizontal, horizontalExtent, W, H, snapMargin, rowsKind);
+  AddBars(comb, TAxisRects::Vertical, verticalExtent, H, W, snapMargin, columnsKind);
   return comb.Region();
 }
 

@@ -3,33 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "effects/AxisRects.h"
 #include "effects/Drawing.h"
 #include "effects/ProgressExtents.h"
 #include "effects/Random.h"
 
 namespace vemlo {
 namespace {
-
-// The rectangles of a shred pattern, collected and merged once. A pass works
-// in its own terms: "along" is the way its bands grow (x for horizontal
-// bands, y for vertical ones), "across" the way they are stacked.
-class TShredRects {
- public:
-  enum TAxis { Horizontal, Vertical };
-
-  void Add(TAxis axis, int along0, int across0, int along1, int across1) {
-    const TRect r = axis == Horizontal ? TRect{along0, across0, along1, across1}
-                                       : TRect{across0, along0, across1, along1};
-    FRects.push_back(NormalizedRect(r));
-  }
-
-  void Reserve(int count) { FRects.reserve(size_t(std::max(count, 0))); }
-
-  TRegion Region() const { return TRegion::FromRects(FRects); }
-
- private:
-  std::vector<TRect> FRects;
-};
 
 // r1 - r2 of two successive draws, in that order.
 int Jitter(int J) {
@@ -43,7 +23,7 @@ int Jitter(int J) {
 // horizontal bands' edges (right, left); for vertical bands read bottom, top.
 // A jitter larger than the extent turns a piece around its anchor: outside
 // the picture for an edge, across the middle line for kind 3.
-void AddShreds(TShredRects& shreds, TShredRects::TAxis axis, int extent, int along, int across,
+void AddShreds(TAxisRects& shreds, TAxisRects::TAxis axis, int extent, int along, int across,
                int kind) {
   if (kind == 0) return;
   const int E = extent;
@@ -75,10 +55,10 @@ void AddShreds(TShredRects& shreds, TShredRects::TAxis axis, int extent, int alo
 
 TRegion CreateShredRegion(int horizontalExtent, int verticalExtent, int W, int H,
                           int horizontalKind, int verticalKind) {
-  TShredRects shreds;
+  TAxisRects shreds;
   shreds.Reserve(2 * (W / 5 + H / 5 + 2));  // the most bands both passes can build
-  AddShreds(shreds, TShredRects::Horizontal, horizontalExtent, W, H, horizontalKind);
-  AddShreds(shreds, TShredRects::Vertical, verticalExtent, H, W, verticalKind);
+  AddShreds(shreds, TAxisRects::Horizontal, horizontalExtent, W, H, horizontalKind);
+  AddShreds(shreds, TAxisRects::Vertical, verticalExtent, H, W, verticalKind);
   return shreds.Region();
 }
 

@@ -8,6 +8,7 @@
 
 #include "effects/Random.h"
 #include "effects/Shreds.h"
+#include "tests/support/EffectFrames.h"
 #include "tests/support/Pictures.h"
 
 namespace vemlo {
@@ -19,17 +20,7 @@ class ShredsTest : public ::testing::Test {
   void TearDown() override { RandomSeed = FSaved; }
 
   // How many generator calls lead from seed `from` to the current seed.
-  static int CallsSince(uint32_t from) {
-    const uint32_t now = RandomSeed;
-    RandomSeed = from;
-    int calls = 0;
-    while (RandomSeed != now && calls < 1'000'000) {
-      RandomInt(0);
-      ++calls;
-    }
-    RandomSeed = now;
-    return calls;
-  }
+  static int CallsSince(uint32_t from) { return test::GeneratorCallsBetween(from, RandomSeed); }
 
   // r1 - r2 of the next two numbers below J, drawn in that order.
   static int NextJitter(int J) {

@@ -12,22 +12,18 @@
 
 #include "effects/EffectTable.h"
 #include "effects/Sweeps.h"
+#include "tests/support/EffectFrames.h"
 #include "tests/support/Pictures.h"
 
 namespace vemlo {
 namespace {
 
 constexpr long double Pi = std::numbers::pi_v<long double>;
-constexpr int OldTag = 1, NewTag = 2;
+using test::DrawFrame;
+using test::NewTag;
+using test::OldTag;
 
 using TShowsNew = std::function<bool(int x, int y)>;
-
-TBitmap DrawFrame(int style, int w, int h, int step, int progress) {
-  const TBitmap image = test::CoordinatePicture(w, h, NewTag);
-  TBitmap display = test::CoordinatePicture(w, h, OldTag);
-  EffectTable[size_t(style)].Proc(display, image, {0, 0, w, h}, step, progress);
-  return display;
-}
 
 TBitmap ExpectedFrame(int w, int h, const TShowsNew& showsNew) {
   TBitmap b(w, h);
@@ -284,12 +280,7 @@ TEST_P(SweepsOnOddShapes, DrawOnlyOldOrNewPixelsInPlace) {
                      " progress " + std::to_string(progress));
         const TBitmap frame = DrawFrame(style, w, h, step, progress);
         ASSERT_FALSE(frame.Canvas().ClipRegion().has_value());
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x) {
-            const TPixel p = frame.At(x, y);
-            ASSERT_TRUE(p == test::Coded(x, y, OldTag) || p == test::Coded(x, y, NewTag))
-                << "(" << x << ", " << y << ") is " << test::DescribePixel(p);
-          }
+        ASSERT_TRUE(test::OnlyOldOrNewInPlace(frame));
       }
 }
 
