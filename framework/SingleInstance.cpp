@@ -7,18 +7,29 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vemlo {
 namespace {
 
 constexpr char RestoreRequest[] = "restore";
 
+// The display the windows go to: instances on different displays (desktop
+// sessions) do not see each other, as windows of different desktops do not.
+std::string DisplayName() {
+  for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"})
+    if (const char* value = std::getenv(variable); value && *value) return value;
+  return "";
+}
+
 // The socket address: a leading NUL makes it abstract.
 socklen_t AddressOf(const std::string& title, sockaddr_un& address) {
   std::memset(&address, 0, sizeof address);
   address.sun_family = AF_UNIX;
-  const std::string name = "vemlo-instance-" + std::to_string(::getuid()) + "-" + title;
+  const std::string name =
+      "vemlo-instance-" + std::to_string(::getuid()) + "-" + DisplayName() + "-" + title;
   const size_t length = std::min(name.size(), sizeof address.sun_path - 1);
   std::memcpy(address.sun_path + 1, name.data(), length);
   return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);

@@ -1,7 +1,7 @@
 #pragma once
 
-// One running instance per user and application title. The running instance
-// listens on an abstract Unix socket named from the user and the title (so
+// One running instance per user, display and application title. The running
+// instance listens on an abstract Unix socket named from these three (so
 // nothing stale survives a crash); a later instance that reaches it asks it
 // to restore and raise its window.
 

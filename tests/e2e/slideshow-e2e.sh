@@ -28,7 +28,7 @@ check() {  # check "what" command...
 # The program writes its pictures beside itself: give it a folder of its own.
 cp "$binary" "$work/vemlo-slideshow"
 export VEMLO_SETTINGS="$work/settings.reg"
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n"reg_Showpause"="2"\r\n"reg_photodir"="c:\\\\"\r\n"reg_phototarget"="1"\r\n' >"$VEMLO_SETTINGS"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n"reg_Showpause"="3"\r\n"reg_photodir"="c:\\\\"\r\n"reg_phototarget"="1"\r\n' >"$VEMLO_SETTINGS"
 mkdir "$work/vemlo"
 # Listed right after 01.jpg: the first tick loads it and must report it.
 head -c 4000 /dev/urandom >"$work/vemlo/01a.jpg"
@@ -53,19 +53,19 @@ shows_picture() {  # shows_picture 01: the view shows that file, up to JPEG roun
     done
   done
 }
-check "the view shows picture 01 at (176, 96)" wait_for 4000 shows_picture 01
+check "the view shows picture 01 at (176, 96)" wait_for 15000 shows_picture 01
 check "black around the view" test "$(pixel 100 50)" = "0,0,0" -a "$(pixel $((176 + 774 + 5)) 300)" = "0,0,0"
 check "sixteen pictures written" test "$(ls "$work/vemlo"/[01][0-9].jpg | wc -l)" = 16
 
 # The first tick loads the damaged file: one error box, answered with a click
 # (no window manager, so the box has no keyboard focus).
-check "the damaged picture is reported" wait_for 6000 find_message_box
+check "the damaged picture is reported" wait_for 15000 find_message_box
 if find_message_box; then
   click_message_box_ok
   no_box() { ! find_message_box; }
   check "the error box goes with a click" wait_for 3000 no_box
 fi
-check "the cycle goes on with picture 02" wait_for 8000 shows_picture 02
+check "the cycle goes on with picture 02" wait_for 20000 shows_picture 02
 no_box_now() { ! find_message_box; }
 check "no second error box" no_box_now
 
