@@ -9,6 +9,7 @@
 #include "codecs/FileBytes.h"
 #include "codecs/IcoDecoder.h"
 #include "codecs/JpegDecoder.h"
+#include "codecs/Metafile.h"
 
 namespace vemlo {
 
@@ -57,7 +58,26 @@ void TIcon::Draw(TCanvas& canvas, const TRect& rect) const {
   });
 }
 
+int TMetafileGraphic::Width() const { return FMetafile->Width; }
+int TMetafileGraphic::Height() const { return FMetafile->Height; }
+
+void TMetafileGraphic::Draw(TCanvas& canvas, const TRect& rect) const {
+  const auto& clip = canvas.ClipRegion();
+  PlayMetafile(*FMetafile, canvas.Bitmap(), rect, clip ? &*clip : nullptr);
+}
+
+std::unique_ptr<TGraphic> TMetafileGraphic::Clone() const { return std::make_unique<TMetafileGraphic>(FMetafile); }
+
 namespace {
+
+// Parses a metafile and plays it once onto a single pixel, so that a file
+// whose records are damaged fails when it is loaded rather than when drawn.
+std::unique_ptr<TGraphic> LoadMetafile(const std::vector<uint8_t>& bytes) {
+  auto metafile = std::make_shared<TMetafile>(ParseMetafile(bytes));
+  TBitmap probe(1, 1);
+  PlayMetafile(*metafile, probe, {0, 0, 1, 1});
+  return std::make_unique<TMetafileGraphic>(std::move(metafile));
+}
 
 enum class TKind { Jpeg, Bmp, Icon, Metafile };
 
@@ -95,14 +115,14 @@ std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::filesystem::path& path)
                                    [&](const TFileFormat& f) { return key == f.Extension; });
   if (format == std::end(FileFormats))
     throw ECodecError("Unknown picture file extension '" + ext + "'");
-  if (format->Kind == TKind::Metafile)
-    throw ECodecError("Cannot load \"" + path.string() + "\": metafile pictures are not supported yet");
   const std::vector<uint8_t> bytes = ReadFileBytes(path);
   switch (format->Kind) {
     case TKind::Jpeg:
       return std::make_unique<TJpegImage>(DecodeJpeg(bytes));
     case TKind::Bmp:
       return std::make_unique<TBitmapGraphic>(DecodeBmp(bytes));
+    case TKind::Metafile:
+      return LoadMetafile(bytes);
     default:
       return std::make_unique<TIcon>(DecodeIco(bytes));
   }

@@ -14,6 +14,8 @@
 
 namespace vemlo {
 
+struct TMetafile;
+
 class TGraphic {
  public:
   virtual ~TGraphic() = default;
@@ -68,6 +70,21 @@ class TIcon : public TGraphic {
 
  private:
   TBitmap FPixels;
+};
+
+// A metafile picture (EMF or WMF), played each time it is drawn. It does not
+// convert to a bitmap; drawing plays it over what is there.
+class TMetafileGraphic : public TGraphic {
+ public:
+  explicit TMetafileGraphic(std::shared_ptr<const TMetafile> metafile) : FMetafile(std::move(metafile)) {}
+  int Width() const override;
+  int Height() const override;
+  void Draw(TCanvas& canvas, const TRect& rect) const override;
+  std::unique_ptr<TGraphic> Clone() const override;
+  std::string ClassName() const override { return "TMetafile"; }
+
+ private:
+  std::shared_ptr<const TMetafile> FMetafile;  // shared by clones: never changed
 };
 
 // Picks the graphic kind from the file's extension, without regard to case:

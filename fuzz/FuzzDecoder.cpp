@@ -2,6 +2,7 @@
 // with ECodecError; anything else escaping (another exception, a crash, a
 // sanitizer report, a hang) is a bug.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,8 +18,21 @@
 #elif defined(VEMLO_FUZZ_PNG)
 #include "codecs/PngDecoder.h"
 #define VEMLO_DECODE DecodePng
+#elif defined(VEMLO_FUZZ_METAFILE)
+#include "codecs/Metafile.h"
+#define VEMLO_DECODE PlayMetafileAtSize
+namespace vemlo {
+// Parses the metafile and plays it at its own size, at most 256 pixels a
+// side (a larger picture is played scaled down).
+static TBitmap PlayMetafileAtSize(std::span<const uint8_t> data) {
+  const TMetafile metafile = ParseMetafile(data);
+  TBitmap target(std::min(metafile.Width, 256), std::min(metafile.Height, 256));
+  PlayMetafile(metafile, target, target.BoundsRect());
+  return target;
+}
+}  // namespace vemlo
 #else
-#error "Define VEMLO_FUZZ_BMP, VEMLO_FUZZ_JPEG or VEMLO_FUZZ_PNG"
+#error "Define VEMLO_FUZZ_BMP, VEMLO_FUZZ_JPEG, VEMLO_FUZZ_PNG or VEMLO_FUZZ_METAFILE"
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
