@@ -32,6 +32,10 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\softwar
 mkdir "$work/vemlo"
 # Listed right after 01.jpg: the first tick loads it and must report it.
 head -c 4000 /dev/urandom >"$work/vemlo/01a.jpg"
+# Drawings exported by LibreOffice, listed after 02.jpg: the third and fourth
+# ticks show them (a red box, a blue ellipse, a yellow and blue bitmap).
+cp "$here/../data/codecs/lo-drawing.emf" "$work/vemlo/02a.emf"
+cp "$here/../data/codecs/lo-drawing.wmf" "$work/vemlo/02b.wmf"
 
 start_xvfb 1280x1024 || exit 1
 xdotool mousemove 640 512
@@ -68,6 +72,19 @@ fi
 check "the cycle goes on with picture 02" wait_for 20000 shows_picture 02
 no_box_now() { ! find_message_box; }
 check "no second error box" no_box_now
+
+red_box() { close_colours "$(pixel $((176 + 80)) $((96 + 50)))" "255,0,0" 40; }
+shows_drawing() {
+  red_box &&
+    close_colours "$(pixel $((176 + 285)) $((96 + 65)))" "0,0,255" 40 &&
+    close_colours "$(pixel $((176 + 310)) $((96 + 240)))" "255,255,0" 40
+}
+check "the EMF drawing is shown" wait_for 20000 shows_drawing
+# The next tick pushes the WMF in from the left (style 130, the generator's
+# third number): the red box leaves the probe for a while, then comes back.
+no_red_box() { ! red_box; }
+check "the WMF drawing pushes in" wait_for 8000 no_red_box
+check "the WMF drawing is shown" wait_for 8000 shows_drawing
 
 # A second start restores the first and ends.
 "$work/vemlo-slideshow" 2>/dev/null &
