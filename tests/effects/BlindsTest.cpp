@@ -108,17 +108,7 @@ TEST(BlindsFrames, ShowTheNewPictureExactlyWhereExpected) {
 class BlindsOnOddShapes : public ::testing::TestWithParam<int> {};
 
 TEST_P(BlindsOnOddShapes, DrawOnlyOldOrNewPixelsInPlace) {
-  const int style = GetParam();
-  const struct { int w, h; } shapes[] = {{1, 1}, {7, 3}, {3, 700}};
-  for (const auto& [w, h] : shapes)
-    for (int step : {1, 100})
-      for (int progress : {1, 50, 99}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " step " + std::to_string(step) +
-                     " progress " + std::to_string(progress));
-        const TBitmap frame = DrawFrame(style, w, h, step, progress);
-        ASSERT_FALSE(frame.Canvas().ClipRegion().has_value());
-        ASSERT_TRUE(test::OnlyOldOrNewInPlace(frame));
-      }
+  EXPECT_TRUE(test::OldOrNewInPlaceOnOddShapes(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles136To142, BlindsOnOddShapes, ::testing::Range(136, 143));

@@ -14,38 +14,22 @@
 namespace vemlo {
 namespace {
 
-class ShredsTest : public ::testing::Test {
+class ShredsTest : public test::SeedKeepingTest {
  protected:
-  void SetUp() override { FSaved = RandomSeed; }
-  void TearDown() override { RandomSeed = FSaved; }
-
-  // How many generator calls lead from seed `from` to the current seed.
-  static int CallsSince(uint32_t from) { return test::GeneratorCallsBetween(from, RandomSeed); }
-
   // r1 - r2 of the next two numbers below J, drawn in that order.
   static int NextJitter(int J) {
     const int r1 = RandomInt(J);
     const int r2 = RandomInt(J);
     return r1 - r2;
   }
-
- private:
-  uint32_t FSaved = 0;
 };
 
+// Frames at the view's default step.
 TBitmap DrawnFrame(int style, int w, int h, int progress) {
-  TBitmap display = test::CoordinatePicture(w, h, 1);
-  const TBitmap image = test::CoordinatePicture(w, h, 2);
-  EffectTable[size_t(style)].Proc(display, image, {0, 0, w, h}, 4, progress);
-  return display;
+  return test::DrawFrame(style, w, h, 4, progress);
 }
 
-TBitmap FrameShowing(const TRegion& shown, int w, int h) {
-  TBitmap b(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b.At(x, y) = test::Coded(x, y, shown.Contains(x, y) ? 2 : 1);
-  return b;
-}
+using test::FrameShowing;
 
 TEST_F(ShredsTest, GeneratorCallsPerFrame) {
   struct TCase {

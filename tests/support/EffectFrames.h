@@ -9,6 +9,7 @@
 
 #include "effects/EffectTable.h"
 #include "effects/Random.h"
+#include "raster/Region.h"
 #include "tests/support/Pictures.h"
 
 namespace vemlo::test {
@@ -33,6 +34,46 @@ inline ::testing::AssertionResult OnlyOldOrNewInPlace(const TBitmap& frame) {
   return ::testing::AssertionSuccess();
 }
 
+// The old picture with the pixels of shown taken from the new one.
+inline TBitmap FrameShowing(const TRegion& shown, int w, int h) {
+  TBitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.At(x, y) = Coded(x, y, shown.Contains(x, y) ? NewTag : OldTag);
+  return b;
+}
+
+// The style on tiny and elongated pictures at both ends of Step and at the
+// start, middle and end of a run: every pixel keeps the old picture or shows
+// the new one at its own place, and no clip region stays selected.
+inline ::testing::AssertionResult OldOrNewInPlaceOnOddShapes(int style) {
+  const struct { int w, h; } shapes[] = {{1, 1}, {7, 3}, {3, 700}};
+  for (const auto& [w, h] : shapes)
+    for (int step : {1, 100})
+      for (int progress : {1, 50, 99}) {
+        const TBitmap frame = DrawFrame(style, w, h, step, progress);
+        auto result = frame.Canvas().ClipRegion().has_value()
+                          ? ::testing::AssertionFailure() << "a clip region stays selected"
+                          : OnlyOldOrNewInPlace(frame);
+        if (!result)
+          return result << " (" << w << "x" << h << " step " << step << " progress " << progress
+                        << ")";
+      }
+  return ::testing::AssertionSuccess();
+}
+
+// Keeps the shared generator's seed as it was before the test.
+class SeedKeepingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FSaved = RandomSeed; }
+  void TearDown() override { RandomSeed = FSaved; }
+
+  // How many generator calls lead from seed `from` to the current seed.
+  static int CallsSince(uint32_t from);
+
+ private:
+  uint32_t FSaved = 0;
+};
+
 // How many calls of the shared generator lead from seed from to seed to
 // (counting up to a million).
 inline int GeneratorCallsBetween(uint32_t from, uint32_t to) {
@@ -45,6 +86,10 @@ inline int GeneratorCallsBetween(uint32_t from, uint32_t to) {
   }
   RandomSeed = saved;
   return calls;
+}
+
+inline int SeedKeepingTest::CallsSince(uint32_t from) {
+  return GeneratorCallsBetween(from, RandomSeed);
 }
 
 }  // namespace vemlo::test
