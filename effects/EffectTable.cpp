@@ -10,7 +10,7 @@
 #include "effects/Shreds.h"
 #include "effects/Diagonal.h"
 #include "effects/FadePivot.h"
-#include "effects/Speckles.h"
+#include "effects/Scatter.h"
 #include "effects/Push.h"
 #include "effects/Blinds.h"
 #include "effects/Sweeps.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "effects/Random.h"
-#include "effects/Speckles.h"
+#include "effects/Scatter.h"
 #include "tests/support/EffectFrames.h"
 #include "tests/support/Pictures.h"
 

@@ -1,4 +1,4 @@
-#include "effects/Speckles.h"
+#include "effects/Scatter.h"
 
 #include <algorithm>
 #include <cstdint>
