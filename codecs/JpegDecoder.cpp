@@ -38,6 +38,9 @@ struct TJpegErrors {
   jpeg_error_mgr Pub;
   std::jmp_buf Jump;
   int Code;
+  // libjpeg's own words for Code, with its parameters filled in; kept in a
+  // plain buffer, because the error callback must not allocate.
+  char Text[JMSG_LENGTH_MAX];
   int ScanLimit;
   bool TooManyScans;
 };
@@ -51,6 +54,7 @@ TJpegErrors& ErrorsOf(j_common_ptr info) {
 [[noreturn]] void Abandon(j_common_ptr info) {
   TJpegErrors& errors = ErrorsOf(info);
   errors.Code = errors.Pub.msg_code;
+  errors.Pub.format_message(info, errors.Text);
   std::longjmp(errors.Jump, 1);
 }
 
@@ -92,6 +96,7 @@ class TJpegDecompressor {
     Errors.Pub.emit_message = JpegEmitMessage;
     Errors.Pub.output_message = JpegOutputMessage;
     Errors.Code = 0;
+    Errors.Text[0] = '\0';
     Errors.ScanLimit = MaxJpegScans;
     Errors.TooManyScans = false;
     Info.err = &Errors.Pub;
@@ -109,7 +114,7 @@ class TJpegDecompressor {
                         std::to_string(Info.image_height) + " pixels has more than " +
                         std::to_string(Errors.ScanLimit) + " scans");
     }
-    throw ECodecError("JPEG error #" + std::to_string(Errors.Code));
+    throw ECodecError("JPEG error #" + std::to_string(Errors.Code) + ": " + Errors.Text);
   }
 
   jpeg_decompress_struct Info{};
@@ -146,6 +151,48 @@ void StoreCmykRow(const JSAMPLE* in, TPixel* out, size_t width, bool inverted) {
   }
 }
 
+// The fewest 8 x 8 blocks a Huffman-coded file must code at one bit each at
+// least (no Huffman code is shorter), as far as the headers up to the first
+// scan tell:
+// - a sequential file codes every block of every component in its scans;
+// - a progressive file codes every block of the components of its first
+//   scan, which is a DC scan (each component's DC scan comes before its AC
+//   scans). Later AC scans do not count: an end-of-band run covers up to
+//   32767 blocks in a few bits.
+// Arithmetic coding can code a flat block in a small fraction of a bit, so an
+// arithmetic-coded file has no such floor: 0.
+uint64_t LeastCodedBlocks(const jpeg_decompress_struct& info) {
+  if (info.arith_code) return 0;
+  const auto blocks = [](const jpeg_component_info& c) {
+    return uint64_t(c.width_in_blocks) * uint64_t(c.height_in_blocks);
+  };
+  uint64_t total = 0;
+  if (!info.progressive_mode) {
+    for (int i = 0; i < info.num_components; ++i) total += blocks(info.comp_info[i]);
+  } else {
+    for (int i = 0; i < info.comps_in_scan; ++i) total += blocks(*info.cur_comp_info[i]);
+  }
+  return total;
+}
+
+// Refuses, before anything is allocated for the picture, a file too small to
+// hold the picture its header claims.
+void CheckCodedData(const jpeg_decompress_struct& info, size_t fileBytes) {
+  const std::string sizeText =
+      std::to_string(info.image_width) + " x " + std::to_string(info.image_height);
+  if (info.progressive_mode && info.Ss != 0) {
+    throw ECodecError("JPEG picture of " + sizeText +
+                      " pixels is damaged: its first scan codes AC coefficients before any DC "
+                      "scan");
+  }
+  const uint64_t leastBytes = (LeastCodedBlocks(info) + 7) / 8;
+  if (fileBytes < leastBytes) {
+    throw ECodecError("JPEG picture size " + sizeText + " is more than the file can hold: its " +
+                      "blocks need at least " + std::to_string(leastBytes) + " bytes, the file has " +
+                      std::to_string(fileBytes));
+  }
+}
+
 }  // namespace
 
 int JpegScanLimit(int64_t width, int64_t height) {
@@ -167,6 +214,7 @@ TBitmap DecodeJpeg(std::span<const uint8_t> data) {
   if (!RunJpegStep(jpeg.Errors, readHeader)) jpeg.RaiseError();
 
   CheckPictureSize("JPEG", info.image_width, info.image_height);
+  CheckCodedData(info, data.size());
   jpeg.Errors.ScanLimit = JpegScanLimit(info.image_width, info.image_height);
 
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;

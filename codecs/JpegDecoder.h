@@ -26,11 +26,18 @@ int JpegScanLimit(int64_t width, int64_t height);
 // out the right way round.
 //
 // Raises ECodecError:
-// - "JPEG error #<code>" when libjpeg rejects the data, with libjpeg's message
-//   code; data that ends early is one of these, with the code of libjpeg's
-//   "premature end of JPEG file" warning, wherever it ends (a file without
-//   its closing EOI marker included);
+// - "JPEG error #<code>: <text>" when libjpeg rejects the data, with libjpeg's
+//   message code and its message text ("JPEG error #42: Empty input file");
+//   data that ends early is one of these, with libjpeg's "Premature end of
+//   JPEG file" warning, wherever it ends (a file without its closing EOI
+//   marker included);
 // - from CheckPictureSize for a picture too large to hold;
+// - before anything is allocated for the pixels, when the file is too small
+//   for the picture its header claims: a Huffman-coded file spends at least
+//   one bit on every 8 x 8 block of its first scan (of every scan when
+//   sequential), so a 2 KB file cannot be an 11500 x 11500 picture. Files
+//   with arithmetic coding, which can spend far less, are not checked so;
+// - for a progressive file whose first scan is not a DC scan;
 // - when a progressive file has more scans than JpegScanLimit allows.
 // Other corrupt-data warnings (a damaged stretch of entropy data) do not stop
 // decoding: libjpeg recovers and the picture shows with a damaged patch.

@@ -249,6 +249,7 @@ bool Compress(TCompressor& c, const TJpegMaker& m, jpeg_scan_info* scans) {
   if (m.JpegColorSpace != 0) jpeg_set_colorspace(&c.Info, J_COLOR_SPACE(m.JpegColorSpace));
   c.Info.write_Adobe_marker = m.AdobeMarker ? TRUE : FALSE;
   jpeg_set_quality(&c.Info, m.Quality, TRUE);
+  c.Info.arith_code = m.Arithmetic ? TRUE : FALSE;
   if (scans != nullptr) {
     c.Info.scan_info = scans;
     c.Info.num_scans = int(m.Scans.size());
@@ -290,6 +291,37 @@ std::vector<uint8_t> TJpegMaker::Make() const {
     throw std::runtime_error(std::string("TJpegMaker: ") + message);
   }
   return {c.Buffer, c.Buffer + c.Size};
+}
+
+namespace {
+
+// A field of /proc/self/status in kilobytes, -1 when it is missing.
+int64_t StatusKiB(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0 && line.size() > field.size() && line[field.size()] == ':') {
+      return std::stoll(line.substr(field.size() + 1));
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::optional<int64_t> PeakMemoryGrowthKiB(const std::function<void()>& work) {
+  // Writing 5 to clear_refs sets the peak back to what the process holds now.
+  {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    if (!clear) return std::nullopt;
+  }
+  const int64_t before = StatusKiB("VmRSS");
+  work();
+  const int64_t peak = StatusKiB("VmHWM");
+  if (before < 0 || peak < 0) return std::nullopt;
+  return peak - before;
 }
 
 uint32_t PngCrc(const uint8_t* data, size_t length) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -130,6 +131,7 @@ struct TJpegMaker {
   int InColorSpace = 0;    // J_COLOR_SPACE of the samples; 0: RGB
   int JpegColorSpace = 0;  // J_COLOR_SPACE in the file; 0: libjpeg's default
   bool AdobeMarker = true;
+  bool Arithmetic = false;  // arithmetic instead of Huffman coding
   int Quality = 95;
   // Progressive scan script: {component count, Ss, Se, Ah, Al} for one
   // component pictures; empty: baseline.
@@ -139,6 +141,11 @@ struct TJpegMaker {
   // Raises std::runtime_error when libjpeg refuses.
   std::vector<uint8_t> Make() const;
 };
+
+// How far work raised the process's resident memory above what it held
+// before, at its peak, in KiB (Linux: /proc/self/clear_refs and VmHWM);
+// nullopt where the system does not tell.
+std::optional<int64_t> PeakMemoryGrowthKiB(const std::function<void()>& work);
 
 // The CRC-32 PNG chunks carry, over type and data.
 uint32_t PngCrc(const uint8_t* data, size_t length);

@@ -17,9 +17,12 @@ namespace {
 
 using test::Sample;
 
-std::string JpegErrorText(int code) {
-  return "JPEG error #" + std::to_string(code);
+// libjpeg's message code and text, as the decoder reports them.
+std::string JpegErrorText(int code, const std::string& text) {
+  return "JPEG error #" + std::to_string(code) + ": " + text;
 }
+
+const char* const PrematureEnd = "Premature end of JPEG file";
 
 // The text of the ECodecError decoding raises, or "" when it decodes.
 std::string DecodeError(const std::vector<uint8_t>& data) {
@@ -169,32 +172,6 @@ INSTANTIATE_TEST_SUITE_P(Variants, JpegCmykTest,
                                          TCmykCase{"AdobeYcck", JCS_YCCK, true},
                                          TCmykCase{"PlainCmyk", JCS_CMYK, false}));
 
-TEST(JpegDecoderTest, EmptyInputIsLibjpegsEmptyFileError) {
-  EXPECT_EQ(DecodeError({}), JpegErrorText(JERR_INPUT_EMPTY));
-}
-
-TEST(JpegDecoderTest, DataThatIsNotJpegIsLibjpegsNoSoiError) {
-  EXPECT_EQ(DecodeError({'B', 'M', 1, 2, 3, 4, 5, 6}), JpegErrorText(JERR_NO_SOI));
-}
-
-// Every cut, in the headers, inside the entropy data or just before EOI, is
-// libjpeg's "premature end of JPEG file".
-class JpegTruncationTest : public testing::TestWithParam<test::TFileName> {};
-
-TEST_P(JpegTruncationTest, EveryPrefixIsPrematureEnd) {
-  const std::vector<uint8_t> data = Sample(GetParam().Name);
-  ASSERT_GT(data.size(), 100u);
-  ASSERT_EQ(DecodeError(data), "");
-  for (size_t length = 1; length < data.size(); ++length) {
-    const std::vector<uint8_t> prefix(data.begin(), data.begin() + long(length));
-    ASSERT_EQ(DecodeError(prefix), JpegErrorText(JWRN_JPEG_EOF)) << "prefix of " << length;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Samples, JpegTruncationTest,
-                         testing::Values("quad-baseline.jpg", "quad-progressive.jpg",
-                                         "grays-gray.jpg", "quad-cmyk.jpg"));
-
 // Sets the size in the first SOF segment.
 std::vector<uint8_t> WithSize(std::vector<uint8_t> data, int width, int height) {
   for (size_t i = 0; i + 9 < data.size(); ++i) {
@@ -209,6 +186,69 @@ std::vector<uint8_t> WithSize(std::vector<uint8_t> data, int width, int height) 
   ADD_FAILURE() << "no SOF segment";
   return data;
 }
+
+// Sets the length of the first DQT segment.
+std::vector<uint8_t> WithDqtLength(std::vector<uint8_t> data, uint16_t length) {
+  for (size_t i = 0; i + 3 < data.size(); ++i) {
+    if (data[i] == 0xFF && data[i + 1] == 0xDB) {
+      data[i + 2] = uint8_t(length >> 8);
+      data[i + 3] = uint8_t(length);
+      return data;
+    }
+  }
+  ADD_FAILURE() << "no DQT segment";
+  return data;
+}
+
+struct TLibjpegError {
+  const char* Name;
+  std::vector<uint8_t> (*Data)();  // called in the test: the samples exist only then
+  int Code;
+  const char* Text;
+};
+
+void PrintTo(const TLibjpegError& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class JpegLibjpegErrorTest : public testing::TestWithParam<TLibjpegError> {};
+
+// libjpeg's code stays first, where it always was; its own words follow.
+TEST_P(JpegLibjpegErrorTest, CarriesCodeAndLibjpegsText) {
+  EXPECT_EQ(DecodeError(GetParam().Data()), JpegErrorText(GetParam().Code, GetParam().Text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JpegLibjpegErrorTest,
+    testing::Values(
+        TLibjpegError{"Empty", [] { return std::vector<uint8_t>{}; }, JERR_INPUT_EMPTY,
+                      "Empty input file"},
+        TLibjpegError{"NotJpeg", [] { return std::vector<uint8_t>{'B', 'M', 1, 2, 3, 4, 5, 6}; },
+                      JERR_NO_SOI, "Not a JPEG file: starts with 0x42 0x4d"},
+        TLibjpegError{"ZeroHeight", [] { return WithSize(Sample("quad-baseline.jpg"), 32, 0); },
+                      JERR_EMPTY_IMAGE, "Empty JPEG image (DNL not supported)"},
+        TLibjpegError{"BogusSegmentLength",
+                      [] { return WithDqtLength(Sample("quad-baseline.jpg"), 1); },
+                      JERR_BAD_LENGTH, "Bogus marker length"}));
+
+// Every cut, in the headers, inside the entropy data or just before EOI, is
+// libjpeg's "premature end of JPEG file".
+class JpegTruncationTest : public testing::TestWithParam<test::TFileName> {};
+
+TEST_P(JpegTruncationTest, EveryPrefixIsPrematureEnd) {
+  const std::vector<uint8_t> data = Sample(GetParam().Name);
+  ASSERT_GT(data.size(), 100u);
+  ASSERT_EQ(DecodeError(data), "");
+  for (size_t length = 1; length < data.size(); ++length) {
+    const std::vector<uint8_t> prefix(data.begin(), data.begin() + long(length));
+    ASSERT_EQ(DecodeError(prefix), JpegErrorText(JWRN_JPEG_EOF, PrematureEnd))
+        << "prefix of " << length;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, JpegTruncationTest,
+                         testing::Values("quad-baseline.jpg", "quad-progressive.jpg",
+                                         "grays-gray.jpg", "quad-cmyk.jpg"));
 
 struct THugeCase {
   int Width;
@@ -234,12 +274,13 @@ TEST_P(JpegHugeTest, RefusedBeforeDecoding) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, JpegHugeTest,
                          testing::Values(THugeCase{40000, 1, "32767"}, THugeCase{1, 65500, "32767"},
-                                         THugeCase{20000, 20000, "512 MiB"}));
-
-TEST(JpegDecoderTest, ZeroHeightIsLibjpegsEmptyImageError) {
-  EXPECT_EQ(DecodeError(WithSize(Sample("quad-baseline.jpg"), 32, 0)),
-            JpegErrorText(JERR_EMPTY_IMAGE));
-}
+                                         THugeCase{20000, 20000, "512 MiB"},
+                                         // Three components of 1000 x 1000 blocks
+                                         // (the sample is not subsampled): 3,000,000
+                                         // bits at least.
+                                         THugeCase{8000, 8000,
+                                                   "is more than the file can hold: its blocks "
+                                                   "need at least 375000 bytes"}));
 
 // Corrupt-data warnings other than a premature end do not stop decoding, and
 // nothing is printed.
@@ -344,6 +385,82 @@ TEST(JpegDecoderTest, LargePictureHasTheLowerScanLimit) {
   maker.Scans = ManyScans(limit + 1);
   EXPECT_EQ(DecodeError(maker.Make()),
             "JPEG picture of 4096 x 2048 pixels has more than " + std::to_string(limit) + " scans");
+}
+
+// --- How small a file may be for its picture --------------------------------
+
+std::vector<uint8_t> FlatGray(int width, int height, bool arithmetic, int scans) {
+  test::TJpegMaker maker;
+  maker.Width = width;
+  maker.Height = height;
+  maker.Components = 1;
+  maker.InColorSpace = JCS_GRAYSCALE;
+  maker.Arithmetic = arithmetic;
+  maker.Samples.assign(size_t(width) * size_t(height), 128);
+  if (scans > 0) maker.Scans = ManyScans(scans);
+  return maker.Make();
+}
+
+struct TFlatCase {
+  const char* Name;
+  int Width;
+  int Height;
+  bool Arithmetic;
+  int Scans;  // progressive with this many scans; 0: baseline
+};
+
+void PrintTo(const TFlatCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class JpegFlatPictureTest : public testing::TestWithParam<TFlatCase> {};
+
+// A flat picture is the smallest file an encoder writes for its size, so the
+// check of the file's size against the picture's must let it through.
+TEST_P(JpegFlatPictureTest, Decodes) {
+  const TFlatCase& c = GetParam();
+  const std::vector<uint8_t> data = FlatGray(c.Width, c.Height, c.Arithmetic, c.Scans);
+  const size_t huffmanFloor = size_t(c.Width / 8) * size_t(c.Height / 8) / 8;
+  if (c.Arithmetic) {
+    // The case is about a file the one-bit-a-block floor would refuse.
+    EXPECT_LT(data.size(), huffmanFloor);
+  }
+  const TBitmap bitmap = DecodeJpeg(data);
+  ASSERT_EQ(bitmap.Width(), c.Width);
+  ASSERT_EQ(bitmap.Height(), c.Height);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{c.Width / 2, c.Height / 2},
+                             std::pair{c.Width - 1, c.Height - 1}}) {
+    EXPECT_NEAR(PixelGreen(bitmap.At(x, y)), 128, 2) << x << ", " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JpegFlatPictureTest,
+                         testing::Values(TFlatCase{"Baseline", 2048, 2048, false, 0},
+                                         TFlatCase{"Progressive", 4096, 2048, false, 12},
+                                         TFlatCase{"Arithmetic", 4096, 4096, true, 0},
+                                         TFlatCase{"ArithmeticProgressive", 4096, 2048, true, 12}));
+
+// The first scan of a progressive file must be a DC scan; one that starts
+// with an AC scan is refused before anything is allocated.
+TEST(JpegDecoderTest, ProgressiveFileStartingWithAnAcScanIsRefused) {
+  std::vector<uint8_t> data = FlatGray(64, 64, false, 4);
+  const auto marker = [&](size_t from, std::initializer_list<uint8_t> codes) {
+    for (size_t i = from; i + 1 < data.size(); ++i) {
+      if (data[i] == 0xFF && std::find(codes.begin(), codes.end(), data[i + 1]) != codes.end()) {
+        return i;
+      }
+    }
+    return data.size();
+  };
+  // From the first SOS up to the next DHT or SOS: the DC scan.
+  const size_t dcScan = marker(0, {0xDA});
+  const size_t next = marker(dcScan + 2, {0xC4, 0xDA});
+  ASSERT_LT(next, data.size());
+  ASSERT_EQ(DecodeError(data), "");
+  data.erase(data.begin() + long(dcScan), data.begin() + long(next));
+  EXPECT_EQ(DecodeError(data),
+            "JPEG picture of 64 x 64 pixels is damaged: its first scan codes AC coefficients "
+            "before any DC scan");
 }
 
 }  // namespace
