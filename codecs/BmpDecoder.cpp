@@ -234,16 +234,25 @@ int OutputRow(const TBmpLayout& layout, int64_t storedRow) {
   return int(layout.TopDown ? storedRow : layout.Height - 1 - storedRow);
 }
 
-void DecodeUncompressed(std::span<const uint8_t> data, const TBmpLayout& layout, TBitmap& bitmap) {
-  const int bits = layout.BitCount;
-  const uint64_t width = uint64_t(layout.Width);
-  const uint64_t stride = (width * uint64_t(bits) + 31) / 32 * 4;
-  const uint64_t needed = stride * uint64_t(layout.Height);
+// Bytes of one stored row of uncompressed pixels, padded to 4 bytes.
+uint64_t Stride(const TBmpLayout& layout) {
+  return (uint64_t(layout.Width) * uint64_t(layout.BitCount) + 31) / 32 * 4;
+}
+
+// Uncompressed rows are all there, before anything is allocated for them.
+void CheckUncompressedData(std::span<const uint8_t> data, const TBmpLayout& layout) {
+  const uint64_t needed = Stride(layout) * uint64_t(layout.Height);
   const uint64_t present = data.size() - layout.PixelOffset;
   if (present < needed) {
     Fail("BMP pixel data is cut short: " + std::to_string(needed) + " bytes needed, " +
          std::to_string(present) + " present");
   }
+}
+
+void DecodeUncompressed(std::span<const uint8_t> data, const TBmpLayout& layout, TBitmap& bitmap) {
+  const int bits = layout.BitCount;
+  const uint64_t width = uint64_t(layout.Width);
+  const uint64_t stride = Stride(layout);
 
   const std::array<TPixel, 256> palette = ReadPalette(data, layout);
   const TChannel red(layout.Masks.Red, "red", bits);
@@ -289,12 +298,16 @@ void DecodeUncompressed(std::span<const uint8_t> data, const TBmpLayout& layout,
 // of line (0), end of bitmap (1), a delta move (2, then dx and dy) and n >= 3
 // literal pixels, padded to an even number of bytes. Rows count from the
 // first stored row, as for uncompressed data.
-void DecodeRle(std::span<const uint8_t> data, const TBmpLayout& layout, TBitmap& bitmap) {
-  const std::array<TPixel, 256> palette = ReadPalette(data, layout);
+//
+// Walks the whole stream, raising ECodecError where it is damaged, and hands
+// every pixel it sets to paint(storedRow, x, paletteIndex); x may lie past
+// the right edge. Walking once with a paint that does nothing checks the data
+// before the picture is allocated.
+template <typename TPaint>
+void WalkRle(std::span<const uint8_t> data, const TBmpLayout& layout, const TPaint& paint) {
   const bool rle4 = layout.Compression == BI_RLE4;
   const uint8_t* d = data.data() + layout.PixelOffset;
   const uint64_t size = data.size() - layout.PixelOffset;
-  const int64_t width = layout.Width;
   const int64_t height = layout.Height;
   uint64_t pos = 0;
   int64_t x = 0;
@@ -302,13 +315,6 @@ void DecodeRle(std::span<const uint8_t> data, const TBmpLayout& layout, TBitmap&
 
   const auto checkRow = [&] {
     if (y >= height) Fail("BMP RLE data runs past the last row");
-  };
-  // Pixels past the end of a row are dropped, however x got there:
-  // ImageMagick, for one, encodes rows with their padding, so that a row of
-  // 21 pixels gets 24.
-  const auto put = [&](TPixel* row, unsigned index) {
-    if (x < width) row[x] = palette[index];
-    ++x;
   };
 
   for (;;) {
@@ -323,9 +329,8 @@ void DecodeRle(std::span<const uint8_t> data, const TBmpLayout& layout, TBitmap&
     pos += 2;
     if (count > 0) {
       checkRow();
-      TPixel* out = bitmap.RowPixels(OutputRow(layout, y));
-      for (unsigned i = 0; i < count; ++i) {
-        put(out, !rle4 ? value : (i % 2 == 0 ? value >> 4 : value & 15));
+      for (unsigned i = 0; i < count; ++i, ++x) {
+        paint(y, x, !rle4 ? value : (i % 2 == 0 ? value >> 4 : value & 15));
       }
       continue;
     }
@@ -351,10 +356,9 @@ void DecodeRle(std::span<const uint8_t> data, const TBmpLayout& layout, TBitmap&
         const uint64_t bytes = rle4 ? (count + 1) / 2 : count;
         if (size - pos < bytes) Fail("BMP RLE data is cut short in a run of literal pixels");
         checkRow();
-        TPixel* out = bitmap.RowPixels(OutputRow(layout, y));
         const uint8_t* in = d + pos;
-        for (unsigned i = 0; i < count; ++i) {
-          put(out, !rle4 ? in[i] : (i % 2 == 0 ? in[i / 2] >> 4 : in[i / 2] & 15));
+        for (unsigned i = 0; i < count; ++i, ++x) {
+          paint(y, x, !rle4 ? in[i] : (i % 2 == 0 ? in[i / 2] >> 4 : in[i / 2] & 15));
         }
         // Literal runs are padded to a 16-bit boundary; a missing pad byte
         // at the very end of the data is not worth refusing the picture for.
@@ -365,12 +369,35 @@ void DecodeRle(std::span<const uint8_t> data, const TBmpLayout& layout, TBitmap&
   }
 }
 
+void CheckRleData(std::span<const uint8_t> data, const TBmpLayout& layout) {
+  WalkRle(data, layout, [](int64_t, int64_t, unsigned) {});
+}
+
+void DecodeRle(std::span<const uint8_t> data, const TBmpLayout& layout, TBitmap& bitmap) {
+  const std::array<TPixel, 256> palette = ReadPalette(data, layout);
+  const int64_t width = layout.Width;
+  // Pixels past the end of a row are dropped, however x got there:
+  // ImageMagick, for one, encodes rows with their padding, so that a row of
+  // 21 pixels gets 24.
+  WalkRle(data, layout, [&](int64_t storedRow, int64_t x, unsigned index) {
+    if (x < width) bitmap.RowPixels(OutputRow(layout, storedRow))[x] = palette[index];
+  });
+}
+
 }  // namespace
 
 TBitmap DecodeBmp(std::span<const uint8_t> data) {
   const TBmpLayout layout = ReadLayout(data);
+  const bool rle = layout.Compression == BI_RLE8 || layout.Compression == BI_RLE4;
+  // The pixel data is checked whole before the picture is allocated, so that
+  // a small damaged file never costs a picture's worth of memory.
+  if (rle) {
+    CheckRleData(data, layout);
+  } else {
+    CheckUncompressedData(data, layout);
+  }
   TBitmap bitmap(layout.Width, layout.Height);
-  if (layout.Compression == BI_RLE8 || layout.Compression == BI_RLE4) {
+  if (rle) {
     DecodeRle(data, layout, bitmap);
   } else {
     DecodeUncompressed(data, layout, bitmap);

@@ -29,6 +29,14 @@ namespace vemlo {
 // - Alpha is dropped; the unused byte of every pixel is 0.
 // - A 0 x 0 or 0 x N picture decodes to an empty bitmap.
 //
+// Memory: the pixel data is checked whole before the picture is allocated.
+// Uncompressed rows must all be present; an RLE stream is walked once, with
+// every check below, and painted in a second walk. An RLE stream's length
+// does not bound its picture: an end-of-line, delta or end-of-bitmap escape
+// leaves any number of pixels black in two to four bytes, so a two-byte
+// stream is a valid all-black picture of any size. Such pictures are held
+// only to CheckPictureSize.
+//
 // Raises ECodecError for data that is not a BMP, is cut short or damaged (any
 // offset or length outside the data), uses a variant not supported (OS/2 2.x
 // headers, embedded JPEG or PNG, Huffman or CMYK compression), or is too

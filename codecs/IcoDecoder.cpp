@@ -1,13 +1,12 @@
 #include "codecs/IcoDecoder.h"
 
-#include <png.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "codecs/CodecError.h"
 #include "codecs/PictureSize.h"
+#include "codecs/PngDecoder.h"
 
 namespace vemlo {
 namespace {
@@ -24,21 +23,14 @@ uint32_t U32(std::span<const uint8_t> d, size_t at) {
   throw ECodecError("Damaged icon file: " + what);
 }
 
+// The PNG decoder's checks and limits hold for an icon's PNG image too; its
+// errors say that the PNG was inside an icon.
 TBitmap DecodePngImage(std::span<const uint8_t> data) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
-    Damaged(std::string("PNG image: ") + image.message);
-  struct TFree {
-    png_image* Image;
-    ~TFree() { png_image_free(Image); }
-  } release{&image};
-  CheckPictureSize("icon", int64_t(image.width), int64_t(image.height));
-  image.format = PNG_FORMAT_BGRA;
-  TBitmap out(int(image.width), int(image.height));
-  if (!png_image_finish_read(&image, nullptr, out.Pixels(), 0, nullptr))
-    Damaged(std::string("PNG image: ") + image.message);
-  return out;
+  try {
+    return DecodePngWithAlpha(data, "icon");
+  } catch (const ECodecError& e) {
+    throw ECodecError(std::string("PNG image in icon file: ") + e.what());
+  }
 }
 
 // A device-independent bitmap with its AND mask below the colour rows: the

@@ -13,8 +13,13 @@ namespace vemlo {
 // decoders, the result keeps each pixel's opacity in its fourth byte: 255
 // opaque, 0 transparent.
 //
+// A bitmap image must hold all its colour rows before its pixels are
+// allocated; a PNG image goes through the PNG decoder's checks and limits
+// (DecodePngWithAlpha), and its errors start "PNG image in icon file: ".
+//
 // Raises ECodecError for data that is not an icon file, is cut short or
-// damaged, or holds a picture too large (CheckPictureSize).
+// damaged, or holds a picture too large (CheckPictureSize) or larger than its
+// data can hold.
 TBitmap DecodeIco(std::span<const uint8_t> data);
 
 }  // namespace vemlo

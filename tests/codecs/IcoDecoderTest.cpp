@@ -45,5 +45,30 @@ TEST(IcoDecoder, DamagedFilesAreErrors) {
   EXPECT_THROW(DecodeIco(bad), ECodecError);
 }
 
+// An icon whose one image is the given PNG file.
+std::vector<uint8_t> IconOfPng(const std::vector<uint8_t>& png) {
+  std::vector<uint8_t> icon = {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 32, 0};
+  for (uint32_t v : {uint32_t(png.size()), uint32_t(22)}) {
+    for (int i = 0; i < 4; ++i) icon.push_back(uint8_t(v >> (8 * i)));
+  }
+  icon.insert(icon.end(), png.begin(), png.end());
+  return icon;
+}
+
+// The ramp at half opacity (ImageMagick stores 50% as 128): colours as they
+// are, not blended, and the opacity in the fourth byte.
+TEST(IcoDecoder, PngImageKeepsItsOpacity) {
+  const TBitmap icon = DecodeIco(IconOfPng(test::Sample("ramp-alpha.png")));
+  const TBitmap ramp = test::MakeBitmap(test::Ramp);
+  ASSERT_EQ(icon.Width(), ramp.Width());
+  ASSERT_EQ(icon.Height(), ramp.Height());
+  for (int y = 0; y < ramp.Height(); ++y) {
+    for (int x = 0; x < ramp.Width(); ++x) {
+      ASSERT_EQ(icon.At(x, y) & 0xFFFFFFu, ramp.At(x, y)) << x << ", " << y;
+      ASSERT_NEAR(int(icon.At(x, y) >> 24), 128, 1) << x << ", " << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vemlo

@@ -186,12 +186,54 @@ TEST(PngDecoderTest, HugePicturesAreRefusedBeforeDecoding) {
       {EncodePng(TBitmap(40000, 1)), "PNG picture size 40000 x 1 is too large"},
       {WithSize(small, 1, 40000), "PNG picture size 1 x 40000 is too large"},
       {WithSize(small, 20000, 20000), "PNG picture size 20000 x 20000 is too large"},
+      // Within the limits, but 8000 rows of 24001 bytes need 186,055 bytes
+      // of deflate data at the very least.
+      {WithSize(small, 8000, 8000),
+       "PNG picture size 8000 x 8000 is more than the file can hold: its rows need at least "
+       "186055 bytes"},
   };
   for (const auto& [data, message] : cases) {
     const std::string error = DecodeError(data);
     EXPECT_EQ(error.rfind(message, 0), 0u) << error;
   }
   EXPECT_EQ(DecodeError(WithSize(small, 32, 32)), "");  // the patching itself is sound
+}
+
+// A black picture is the best case of deflate, close to its 1032 to 1, so the
+// check of the pixel data against the picture's size must let it through.
+TEST(PngDecoderTest, BlackPictureNearDeflatesBestRatioDecodes) {
+  const std::vector<uint8_t> data = EncodePng(TBitmap(4096, 2048));
+  const uint64_t rawBytes = 2048 * (1 + 4096 * 3);
+  // The case is about a file near the limit.
+  EXPECT_LT(data.size(), 2 * rawBytes / MaxDeflateRatio);
+  const TBitmap bitmap = DecodePng(data);
+  ASSERT_EQ(bitmap.Width(), 4096);
+  ASSERT_EQ(bitmap.Height(), 2048);
+  EXPECT_EQ(bitmap.At(4095, 2047), PixelFromRGB(0, 0, 0));
+}
+
+std::vector<uint8_t> Chunk(const char* type, const std::string& body) {
+  // Bodies here are short: the length fits in its last byte.
+  const std::string bytes = std::string(3, '\0') + char(body.size()) + type + body;
+  std::vector<uint8_t> chunk(bytes.begin(), bytes.end());
+  const uint32_t crc = test::PngCrc(chunk.data() + 4, chunk.size() - 4);
+  for (int i = 0; i < 4; ++i) chunk.push_back(uint8_t(crc >> (24 - 8 * i)));
+  return chunk;
+}
+
+// Text, profiles and unknown chunks are not read at all (libpng would
+// allocate a text chunk's claimed length before reading it); the picture is
+// the same with them.
+TEST(PngDecoderTest, AncillaryChunksAreSkipped) {
+  const std::vector<uint8_t> plain = EncodePng(test::MakeBitmap(test::Quad));
+  std::vector<uint8_t> withChunks = plain;
+  std::vector<uint8_t> extra;
+  for (const auto& chunk : {Chunk("tEXt", std::string("Comment\0hello", 13)),
+                            Chunk("vmLo", "private data"), Chunk("gAMA", std::string(4, '\1'))}) {
+    extra.insert(extra.end(), chunk.begin(), chunk.end());
+  }
+  withChunks.insert(withChunks.begin() + 33, extra.begin(), extra.end());  // after IHDR
+  EXPECT_TRUE(test::SamePixels(DecodePng(withChunks), DecodePng(plain)));
 }
 
 }  // namespace
