@@ -48,10 +48,14 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   const TRect before = BoundsRect();
   const bool resized = width != FWidth || height != FHeight;
-  FLeft = left;
-  FTop = top;
-  FWidth = width;
-  FHeight = height;
+  {
+    // Other threads read the client size when they invalidate.
+    std::lock_guard lock(FUpdateLock);
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+  }
   if (FParent && FVisible) {
     FParent->InvalidateRect(&before);
     const TRect after = BoundsRect();

@@ -133,14 +133,22 @@ void TCustomTransitionView::DoStop() {
 
 // The run --------------------------------------------------------------------
 
+void TCustomTransitionView::RefuseWhileComposing(const char* operation) const {
+  if (FComposing)
+    throw EInvalidOperation(std::string("Cannot ") + operation + " while a frame is being composed");
+}
+
 void TCustomTransitionView::StartTransition() {
   if (!FPicture.Graphic() || FRunning) return;
+  RefuseWhileComposing("start a transition");
   FRunning = true;
-  ++FRunNumber;
+  const unsigned run = ++FRunNumber;
   try {
     if (!HandleAllocated()) throw std::runtime_error("Control has no parent window");
     PrepareFrames();
-    if (!FManual && !FStopping) Animate();
+    // An OnStart handler may have stopped this run, or stopped it and begun
+    // another: only this run, still going, gets stepped.
+    if (FRunning && FRunNumber == run && !FManual && !FStopping) Animate();
   } catch (...) {
     FNewImage.reset();
     FSnapshot.reset();
@@ -152,7 +160,7 @@ void TCustomTransitionView::StartTransition() {
 void TCustomTransitionView::PrepareFrames() {
   FPicWidth = FPicture.Width();
   FPicHeight = FPicture.Height();
-  {
+  if (FFrame.Width() != FPicWidth || FFrame.Height() != FPicHeight) {
     TCanvasLock frameLock(FFrame.Canvas());
     FFrame.SetSize(FPicWidth, FPicHeight);
   }
@@ -162,18 +170,24 @@ void TCustomTransitionView::PrepareFrames() {
   const TRect source = !FStretch      ? pictureRect
                        : FStretchFine ? AspectFitRect(pictureRect, client)
                                       : client;
-  FSnapshot = std::make_unique<TBitmap>(FPicWidth, FPicHeight);
+  FSnapshot = std::make_shared<TBitmap>(FPicWidth, FPicHeight);
   {
     TCanvasLock bufferLock(FBuffer.Canvas());
     if (FNeverPainted || !FOverDraw) PaintBackground(FBuffer.Canvas(), client);
     FSnapshot->Canvas().StretchCopy(FSnapshot->BoundsRect(), FBuffer.Canvas(), source);
   }
+  {
+    // Until the first step the frame is what the run starts from, so that a
+    // paint in between shows the snapshot rather than a blank or stale frame.
+    TCanvasLock frameLock(FFrame.Canvas());
+    FFrame.Canvas().DrawBitmap(0, 0, *FSnapshot);
+  }
   const TGraphic& graphic = *FPicture.Graphic();
   try {
-    FNewImage = std::make_unique<TBitmap>(graphic.ToBitmap());
+    FNewImage = std::make_shared<TBitmap>(graphic.ToBitmap());
   } catch (const EConvertError&) {
     // Icons and metafiles do not convert: draw them onto a bitmap instead.
-    FNewImage = std::make_unique<TBitmap>(FPicWidth, FPicHeight);
+    FNewImage = std::make_shared<TBitmap>(FPicWidth, FPicHeight);
     graphic.Draw(FNewImage->Canvas(), FNewImage->BoundsRect());
   }
   FProgress = FReverse ? 100 : 0;
@@ -208,6 +222,15 @@ void TCustomTransitionView::Animate() {
 }
 
 void TCustomTransitionView::SetProgress(unsigned value) {
+  // A worker that reset FPaintDone for this step waits for it before the
+  // next one: whatever happens here, either a paint or this guard sets it.
+  struct TPaintDoneUnlessPainted {
+    TEvent& PaintDone;
+    bool Painted = false;
+    ~TPaintDoneUnlessPainted() {
+      if (!Painted) PaintDone.SetEvent();
+    }
+  } handshake{FPaintDone};
   const uint8_t v = uint8_t(value > 100 ? 100 : value);
   if (!FRunning || v == FProgress) return;
   {
@@ -215,14 +238,23 @@ void TCustomTransitionView::SetProgress(unsigned value) {
     FProgress = v;
     UpdateFrame();
   }
-  if (GetUpdateRect(nullptr))
-    UpdateWindow();
-  else
-    FPaintDone.SetEvent();
+  if (GetUpdateRect(nullptr)) {
+    UpdateWindow();  // its paint sets FPaintDone
+    handshake.Painted = true;
+  }
   DoProgress();
 }
 
 void TCustomTransitionView::UpdateFrame() {
+  // A frame event may stop the run (manual and unthreaded runs fire them on
+  // the user-interface thread): these references keep the run's bitmaps
+  // until the composition is done.
+  const std::shared_ptr<TBitmap> snapshot = FSnapshot, newImage = FNewImage;
+  FComposing = true;
+  struct TComposingEnd {
+    std::atomic<bool>& Composing;
+    ~TComposingEnd() { Composing = false; }
+  } composingEnd{FComposing};
   TFrameHooks hooks;
   hooks.BeforeNewFrame = [this](TBitmap& picture, TBitmap& screen) {
     if (OnBeforeNewFrame) OnBeforeNewFrame(this, &picture, &screen);
@@ -232,12 +264,16 @@ void TCustomTransitionView::UpdateFrame() {
     InvalidateFrameArea({0, 0, FPicWidth, FPicHeight});
     if (OnAfterNewFrame) OnAfterNewFrame(this, &picture, &screen);
   };
-  ComposeFrame(FFrame, *FSnapshot, *FNewImage, FStyle, FStep, FProgress, hooks);
+  ComposeFrame(FFrame, *snapshot, *newImage, FStyle, FStep, FProgress, hooks);
 }
 
 void TCustomTransitionView::StepFrame(TAnimateThread& thread) {
   FPaintDone.WaitFor();
   if (thread.Terminated()) return;
+  if (!FRunning) {  // nothing left to step
+    thread.Terminate();
+    return;
+  }
   FPaintDone.ResetEvent();
   SetProgress(NextProgress(FProgress, FStep, FReverse));
   if (RunEnded(FProgress, FReverse)) thread.Terminate();
@@ -293,6 +329,7 @@ void TCustomTransitionView::CompleteTransition() {
 
 void TCustomTransitionView::ClearDisplay() {
   if (FRunning || FFrame.Empty()) return;
+  RefuseWhileComposing("clear the display");
   {
     TCanvasLock frameLock(FFrame.Canvas());
     FFrame.SetSize(0, 0);
@@ -375,6 +412,18 @@ void TCustomTransitionView::InvalidateFrameArea(const TRect& R) {
   if (HandleAllocated()) InvalidateRect(&area);
 }
 
+void TCustomTransitionView::ResizeBuffer(int width, int height) {
+  TCanvasLock bufferLock(FBuffer.Canvas());
+  if (FBuffer.Width() == width && FBuffer.Height() == height) return;
+  // The buffer holds what the screen shows, and the next run's snapshot is
+  // taken from it before any repaint: keep the part that is still there,
+  // and show the background where the view has grown.
+  TBitmap resized(width, height);
+  PaintBackground(resized.Canvas(), resized.BoundsRect());
+  resized.Canvas().DrawBitmap(0, 0, FBuffer);
+  FBuffer = std::move(resized);
+}
+
 void TCustomTransitionView::FitToPicture() {
   if (!FPicture.Graphic() || Align() == TAlign::alClient) return;
   if (Align() != TAlign::alTop && Align() != TAlign::alBottom) SetClientWidth(FPicture.Width());
@@ -405,10 +454,7 @@ void TCustomTransitionView::WndProc(TMessage& message) {
         std::lock_guard lock(FLayoutLock);
         FClientRect = ClientRect();
       }
-      {
-        TCanvasLock bufferLock(FBuffer.Canvas());
-        FBuffer.SetSize(ClientWidth(), ClientHeight());
-      }
+      ResizeBuffer(ClientWidth(), ClientHeight());
       if (FPicture.Graphic()) {
         UpdatePictureRect();
         if (CanInvalidateWhole()) Invalidate();

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 #include "effects/EffectTable.h"
@@ -39,6 +40,12 @@ namespace vemlo {
 enum class TBackgroundMode { bmNone, bmTiled, bmStretched, bmCentered };
 
 using TCustomDrawEvent = std::function<void(TObject* Sender, TBitmap* Picture, TBitmap* Screen)>;
+
+// Raised for an operation the view cannot do in its present state.
+class EInvalidOperation : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Posted by the worker thread when it ends.
 constexpr uint32_t WM_ANIMATEDONE = WM_USER + 1;
@@ -135,6 +142,8 @@ class TCustomTransitionView : public TCustomControl {
   bool StopThread();
   void StepFrame(TAnimateThread& thread);
   void AnimateDone();
+  void RefuseWhileComposing(const char* operation) const;
+  void ResizeBuffer(int width, int height);
   bool CanInvalidateWhole() const { return !FFrame.Empty() && !FPainting; }
 
   TPicture FPicture;
@@ -154,8 +163,10 @@ class TCustomTransitionView : public TCustomControl {
   TBackgroundMode FBgMode = TBackgroundMode::bmTiled;
 
   TBitmap FFrame;
-  std::unique_ptr<TBitmap> FSnapshot;
-  std::unique_ptr<TBitmap> FNewImage;
+  // The run's bitmaps. Shared so that a frame in composition keeps them
+  // alive when a frame event stops the run under it.
+  std::shared_ptr<TBitmap> FSnapshot;
+  std::shared_ptr<TBitmap> FNewImage;
   TBitmap FBuffer;
   // Where the frame sits, and the client size, as the stepping thread sees
   // them; guarded by FLayoutLock.
@@ -170,6 +181,9 @@ class TCustomTransitionView : public TCustomControl {
   bool FNeverPainted = true;
   bool FDestroying = false;
   unsigned FRunNumber = 0;  // counts runs, so that a loop can tell its own
+  // Set while the stepping thread composes a frame: the frame bitmap must
+  // then keep its size, whatever a frame event asks for.
+  std::atomic<bool> FComposing{false};
   std::unique_ptr<TAnimateThread> FThread;
   TCriticalSection FFrameLock;
   TEvent FPaintDone{true};
