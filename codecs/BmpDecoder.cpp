@@ -371,6 +371,15 @@ void WalkRle(std::span<const uint8_t> data, const TBmpLayout& layout, const TPai
 
 void CheckRleData(std::span<const uint8_t> data, const TBmpLayout& layout) {
   WalkRle(data, layout, [](int64_t, int64_t, unsigned) {});
+  // Runs of 255 pixels in 2 bytes are the densest the stream can be.
+  const uint64_t streamBytes = data.size() - layout.PixelOffset;
+  const uint64_t most = streamBytes / 2 * 255;
+  if (uint64_t(layout.Width) * uint64_t(layout.Height) > most) {
+    Fail("BMP picture size " + std::to_string(layout.Width) + " x " +
+         std::to_string(layout.Height) + " is more than the file can hold: its " +
+         std::to_string(streamBytes) + " bytes of RLE data can set at most " +
+         std::to_string(most) + " pixels");
+  }
 }
 
 void DecodeRle(std::span<const uint8_t> data, const TBmpLayout& layout, TBitmap& bitmap) {

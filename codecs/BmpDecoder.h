@@ -7,6 +7,10 @@
 
 namespace vemlo {
 
+// The most pixels an RLE stream can set per byte of its data: a run of 255
+// in 2 bytes.
+inline constexpr double MaxRlePixelsPerByte = 127.5;
+
 // Decodes a whole BMP file.
 //
 // Headers: OS/2 1.x core (12 bytes: 16-bit sides, 3-byte palette entries),
@@ -30,12 +34,14 @@ namespace vemlo {
 // - A 0 x 0 or 0 x N picture decodes to an empty bitmap.
 //
 // Memory: the pixel data is checked whole before the picture is allocated.
-// Uncompressed rows must all be present; an RLE stream is walked once, with
-// every check below, and painted in a second walk. An RLE stream's length
-// does not bound its picture: an end-of-line, delta or end-of-bitmap escape
-// leaves any number of pixels black in two to four bytes, so a two-byte
-// stream is a valid all-black picture of any size. Such pictures are held
-// only to CheckPictureSize.
+// Uncompressed rows must all be present. An RLE stream is walked once, with
+// every check below, and painted in a second walk; and the picture may have
+// at most as many pixels as its stream could set at the format's densest,
+// 255 pixels for every 2 bytes (MaxRlePixelsPerByte a byte). Escapes can
+// skip any number of pixels in a few bytes, so this refuses pictures made
+// mostly of skipped pixels, which the format would allow: a 1 KB stream
+// that sets ten rows and ends cannot stand for 11500 x 11500 pixels. A
+// writer that encodes every pixel stays inside it by far.
 //
 // Raises ECodecError for data that is not a BMP, is cut short or damaged (any
 // offset or length outside the data), uses a variant not supported (OS/2 2.x

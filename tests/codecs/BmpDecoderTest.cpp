@@ -501,6 +501,49 @@ TEST_P(BmpDamageTest, RaisesCodecError) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BmpDamageTest, testing::ValuesIn(Damages()));
 
+// A stream of n bytes can set at most n / 2 runs of 255 pixels; a picture
+// larger than that is refused, whatever its escapes skip. At the bound the
+// picture decodes, all black where the stream skipped.
+TEST(BmpDecoderTest, RleStreamBoundsItsPictureSize) {
+  struct TCase {
+    int Width, Height;
+    std::vector<uint8_t> Stream;
+    bool Decodes;
+  };
+  const std::vector<TCase> cases = {
+      {255, 1, {0, 1}, true},                  // end of bitmap alone: 255 pixels at most
+      {256, 1, {0, 1}, false},
+      {85, 3, {0, 1}, true},                   // 255 pixels in three rows
+      {510, 2, {255, 1, 0, 0, 0, 2, 0, 1, 0, 1}, true},  // a run, end of line, delta, end
+      {1000, 2, {255, 1, 0, 0, 0, 2, 0, 1, 0, 1}, false},
+  };
+  for (const TCase& c : cases) {
+    TBmpBuilder b = Bmp(c.Width, c.Height, 8);
+    b.Compression = 1;
+    b.Palette = {{255, 0, 0}, {0, 0, 255}};
+    b.Pixels = c.Stream;
+    const std::string error = DecodeError(b.Build());
+    const std::string label = std::to_string(c.Width) + " x " + std::to_string(c.Height);
+    if (c.Decodes) {
+      EXPECT_EQ(error, "") << label;
+    } else {
+      EXPECT_EQ(error, "BMP picture size " + label + " is more than the file can hold: its " +
+                           std::to_string(c.Stream.size()) + " bytes of RLE data can set at most " +
+                           std::to_string(c.Stream.size() / 2 * 255) + " pixels")
+          << label;
+    }
+  }
+  TBmpBuilder b = Bmp(510, 2, 8);
+  b.Compression = 1;
+  b.Palette = {{255, 0, 0}, {0, 0, 255}};
+  b.Pixels = {255, 1, 0, 0, 0, 2, 0, 1, 0, 1};
+  const TBitmap bitmap = DecodeBmp(b.Build());
+  EXPECT_EQ(bitmap.At(0, 1), B);    // stored row 0 is the bottom row
+  EXPECT_EQ(bitmap.At(254, 1), B);
+  EXPECT_EQ(bitmap.At(255, 1), K);  // past the run
+  EXPECT_EQ(bitmap.At(0, 0), K);    // the row the escapes skipped
+}
+
 // Every prefix of an uncompressed file lacks some of its pixels.
 class BmpPrefixTest : public testing::TestWithParam<test::TFileName> {};
 

@@ -73,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "JPEG picture size 11500 x 11500 is more than the file can hold"},
         THostileFile{"bmp-11400-nopixels.bmp", DecodeBmp,
                      "BMP pixel data is cut short: 64980000 bytes needed, 0 present"},
-        THostileFile{"rle8-11500-cut.bmp", DecodeBmp, "BMP RLE data is cut short at stored row 10"}));
+        THostileFile{"rle8-11500-cut.bmp", DecodeBmp, "BMP RLE data is cut short at stored row 10"},
+        THostileFile{"rle8-11500-ended.bmp", DecodeBmp,
+                     "BMP picture size 11500 x 11500 is more than the file can hold: its 942 "
+                     "bytes of RLE data can set at most 120105 pixels"}));
 
 }  // namespace
 }  // namespace vemlo

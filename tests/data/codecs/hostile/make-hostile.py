@@ -65,6 +65,9 @@ def main():
     # bitmap escape, 11490 rows short.
     row = b'\xff\x01' * 45 + bytes([25, 1]) + b'\x00\x00'
     files['rle8-11500-cut.bmp'] = bmp(11500, 11500, 8, 1, bytes(8), row * 10)
+    # The same with an end of bitmap escape: a sound stream that leaves
+    # 11490 rows out.
+    files['rle8-11500-ended.bmp'] = bmp(11500, 11500, 8, 1, bytes(8), row * 10 + b'\x00\x01')
 
     for name, data in files.items():
         with open(name, 'wb') as f:
