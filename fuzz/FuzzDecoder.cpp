@@ -18,6 +18,9 @@
 #elif defined(VEMLO_FUZZ_PNG)
 #include "codecs/PngDecoder.h"
 #define VEMLO_DECODE DecodePng
+#elif defined(VEMLO_FUZZ_ICO)
+#include "codecs/IcoDecoder.h"
+#define VEMLO_DECODE DecodeIco
 #elif defined(VEMLO_FUZZ_METAFILE)
 #include "codecs/Metafile.h"
 #define VEMLO_DECODE PlayMetafileAtSize
@@ -32,7 +35,7 @@ static TBitmap PlayMetafileAtSize(std::span<const uint8_t> data) {
 }
 }  // namespace vemlo
 #else
-#error "Define VEMLO_FUZZ_BMP, VEMLO_FUZZ_JPEG, VEMLO_FUZZ_PNG or VEMLO_FUZZ_METAFILE"
+#error "Define VEMLO_FUZZ_BMP, VEMLO_FUZZ_JPEG, VEMLO_FUZZ_PNG, VEMLO_FUZZ_ICO or VEMLO_FUZZ_METAFILE"
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
