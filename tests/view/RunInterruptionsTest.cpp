@@ -206,9 +206,12 @@ TEST_F(View, PicturesOfOtherSizesDuringAThreadedRun) {
   SetPicture(40, 24, 2);
   view->StartTransition();
   int lastWidth = 40;
-  for (int i = 0; view->Running() && i < 200; ++i) {
-    lastWidth = 20 + i % 50;
-    SetPicture(lastWidth, 10 + i % 30, 3);
+  for (int i = 0; view->Running() && i < 1000; ++i) {
+    // Several sizes while the worker composes the frame that follows a paint.
+    for (int j = 0; j < 4; ++j) {
+      lastWidth = 20 + (i + j) % 50;
+      SetPicture(lastWidth, 10 + (i + j) % 30, 3);
+    }
     app->HandleMessage(false);
   }
   ASSERT_TRUE(RunUntil([&] { return !view->Running(); }));
