@@ -1,5 +1,6 @@
 #include "view/Layout.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "raster/MulDiv.h"
@@ -21,6 +22,28 @@ TRect AspectFitRect(const TRect& P, const TRect& Bounds) {
   TRect r{0, 0, w, h};
   OffsetRect(r, Bounds.Left + (bw - w) / 2, Bounds.Top + (bh - h) / 2);
   return r;
+}
+
+TRect FrameShownRect(const TRect& PictureRect, const TRect& Client, bool Stretch,
+                     bool StretchFine) {
+  if (!Stretch) return PictureRect;
+  return StretchFine ? AspectFitRect(PictureRect, Client) : Client;
+}
+
+TRect FrameAreaShown(const TRect& R, const TRect& PictureRect, const TRect& Shown) {
+  const int pw = PictureRect.Width(), ph = PictureRect.Height();
+  const int sw = Shown.Width(), sh = Shown.Height();
+  const TRect area{Shown.Left + MulDiv(R.Left, sw, pw), Shown.Top + MulDiv(R.Top, sh, ph),
+                   Shown.Left + MulDiv(R.Right, sw, pw), Shown.Top + MulDiv(R.Bottom, sh, ph)};
+  return {std::max(area.Left, Shown.Left), std::max(area.Top, Shown.Top),
+          std::min(area.Right, Shown.Right), std::min(area.Bottom, Shown.Bottom)};
+}
+
+void DrawFrame(TCanvas& Canvas, const TRect& Shown, const TBitmap& Frame) {
+  if (Shown.Width() == Frame.Width() && Shown.Height() == Frame.Height())
+    Canvas.DrawBitmap(Shown.Left, Shown.Top, Frame);
+  else
+    Canvas.DrawStretched(Shown, Frame);
 }
 
 void TileGraphic(TCanvas& Canvas, const TRect& R, const TGraphic* Graphic) {

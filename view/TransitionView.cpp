@@ -2,7 +2,6 @@
 
 #include "framework/Application.h"
 #include "framework/TickCount.h"
-#include "raster/MulDiv.h"
 #include "view/AnimateThread.h"
 #include "view/FrameComposition.h"
 #include "view/Layout.h"
@@ -166,10 +165,7 @@ void TCustomTransitionView::PrepareFrames() {
   }
   UpdatePictureRect();
   const TRect client = ClientRect();
-  const TRect pictureRect = PictureRect();
-  const TRect source = !FStretch      ? pictureRect
-                       : FStretchFine ? AspectFitRect(pictureRect, client)
-                                      : client;
+  const TRect source = FrameShownRect(PictureRect(), client, FStretch, FStretchFine);
   FSnapshot = std::make_shared<TBitmap>(FPicWidth, FPicHeight);
   {
     TCanvasLock bufferLock(FBuffer.Canvas());
@@ -367,15 +363,9 @@ void TCustomTransitionView::Paint() {
   PaintBackground(FBuffer.Canvas(), client);
   {
     TCanvasLock frameLock(FFrame.Canvas());
-    if (!FFrame.Empty()) {
-      const TRect pictureRect = PictureRect();
-      if (!FStretch)
-        FBuffer.Canvas().DrawBitmap(pictureRect.Left, pictureRect.Top, FFrame);
-      else if (FStretchFine)
-        FBuffer.Canvas().DrawStretched(AspectFitRect(pictureRect, client), FFrame);
-      else
-        FBuffer.Canvas().DrawStretched(client, FFrame);
-    }
+    if (!FFrame.Empty())
+      DrawFrame(FBuffer.Canvas(), FrameShownRect(PictureRect(), client, FStretch, FStretchFine),
+                FFrame);
   }
   Canvas().DrawBitmap(0, 0, FBuffer);
   FNeverPainted = false;
@@ -396,19 +386,8 @@ void TCustomTransitionView::InvalidateFrameArea(const TRect& R) {
     pictureRect = FPictureRect;
     client = FClientRect;
   }
-  TRect area;
-  if (FStretch) {
-    const TRect t = FStretchFine ? AspectFitRect(pictureRect, client) : client;
-    const int pw = pictureRect.Width(), ph = pictureRect.Height();
-    const int tw = t.Width(), th = t.Height();
-    area = {t.Left + MulDiv(R.Left, tw, pw), t.Top + MulDiv(R.Top, th, ph),
-            t.Left + MulDiv(R.Right, tw, pw), t.Top + MulDiv(R.Bottom, th, ph)};
-  } else {
-    area = R;
-    if (FCenter) OffsetRect(area, pictureRect.Left, pictureRect.Top);
-    area = {std::max(area.Left, pictureRect.Left), std::max(area.Top, pictureRect.Top),
-            std::min(area.Right, pictureRect.Right), std::min(area.Bottom, pictureRect.Bottom)};
-  }
+  const TRect area = FrameAreaShown(
+      R, pictureRect, FrameShownRect(pictureRect, client, FStretch, FStretchFine));
   if (HandleAllocated()) InvalidateRect(&area);
 }
 

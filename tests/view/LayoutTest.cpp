@@ -101,5 +101,58 @@ TEST_F(ViewLayout, BackgroundModes) {
   EXPECT_EQ(s.At(2, 1), red);
 }
 
+// The frame of a finished run as the view paints it, on a view of 60 x 40
+// (or 80 x 30) whose colour is green.
+class PaintedFrame : public test::HeadlessApp {
+ protected:
+  void Show(TTransitionView& view, int width, int height) {
+    view.SetAutoSize(false);
+    view.SetBounds(0, 0, width, height);
+    view.SetColor(0x00FF00);
+    view.Picture().SetGraphic(std::make_unique<TBitmapGraphic>(test::CoordinatePicture(40, 24, 2)));
+    view.SetStep(100);
+    view.StartTransition();
+    ASSERT_TRUE(RunUntil([&] { return !view.Running() && !view.GetUpdateRect(nullptr); }));
+  }
+  static constexpr TPixel Green = 0x00FF00;
+};
+
+TEST_F(PaintedFrame, CentredFrameIsPaintedInTheMiddle) {
+  TTransitionView view(form);
+  view.SetCenter(true);
+  Show(view, 60, 40);
+  const TBitmap& s = view.Surface();  // the frame sits at ((60 - 40) / 2, (40 - 24) / 2)
+  EXPECT_EQ(s.At(10, 8) & 0xFFFFFF, test::Coded(0, 0, 2) & 0xFFFFFF);
+  EXPECT_EQ(s.At(49, 31) & 0xFFFFFF, test::Coded(39, 23, 2) & 0xFFFFFF);
+  EXPECT_EQ(s.At(9, 8) & 0xFFFFFF, Green);
+  EXPECT_EQ(s.At(50, 31) & 0xFFFFFF, Green);
+  EXPECT_EQ(s.At(10, 7) & 0xFFFFFF, Green);
+}
+
+TEST_F(PaintedFrame, FineStretchKeepsTheProportionsAndInvalidatesWhatItShows) {
+  TTransitionView view(form);
+  view.SetStretch(true);
+  view.SetStretchFine(true);
+  Show(view, 80, 30);
+  // 40 x 24 fitted into 80 x 30 is 50 x 30 at (15, 0); each screen pixel
+  // shows the frame pixel under its centre.
+  const TBitmap& s = view.Surface();
+  EXPECT_EQ(s.At(15, 0) & 0xFFFFFF, test::Coded(0, 0, 2) & 0xFFFFFF);
+  EXPECT_EQ(s.At(64, 29) & 0xFFFFFF, test::Coded(39, 23, 2) & 0xFFFFFF);
+  EXPECT_EQ(s.At(40, 15) & 0xFFFFFF, test::Coded(20, 12, 2) & 0xFFFFFF);
+  EXPECT_EQ(s.At(14, 10) & 0xFFFFFF, Green);
+  EXPECT_EQ(s.At(65, 10) & 0xFFFFFF, Green);
+
+  // A frame of a manual run invalidates exactly where the frame is shown.
+  view.Picture().SetGraphic(std::make_unique<TBitmapGraphic>(test::CoordinatePicture(40, 24, 3)));
+  view.SetManual(true);
+  view.StartTransition();
+  TRect invalid;
+  view.OnAfterNewFrame = [&](TObject*, TBitmap*, TBitmap*) { view.GetUpdateRect(&invalid); };
+  view.SetProgress(40);
+  EXPECT_EQ(invalid, (TRect{15, 0, 65, 30}));
+  view.StopTransition();
+}
+
 }  // namespace
 }  // namespace vemlo

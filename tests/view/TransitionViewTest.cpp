@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstring>
 
 #include <mutex>
@@ -267,6 +268,39 @@ TEST_F(View, ClearDisplayShowsOnlyTheBackground) {
   EXPECT_TRUE(view->Frame().Empty());
   ASSERT_TRUE(RunUntil([&] { return !view->GetUpdateRect(nullptr); }));
   EXPECT_EQ(view->Surface().At(5, 5), PixelFromRGB(0, 0, 0));
+}
+
+// A view that counts its finished paints.
+class TCountingView : public TTransitionView {
+ public:
+  using TTransitionView::TTransitionView;
+  std::atomic<int> Paints{0};
+
+ protected:
+  void Paint() override {
+    TTransitionView::Paint();
+    ++Paints;
+  }
+};
+
+TEST_F(View, TheWorkerComposesAFrameOnlyOnceThePreviousOneIsPainted) {
+  TCountingView counted(form);
+  counted.Picture().SetGraphic(std::make_unique<TBitmapGraphic>(CoordinatePicture(40, 24, 2)));
+  RunUntil([&] { return !counted.GetUpdateRect(nullptr); });
+  counted.SetDelay(0);
+  std::atomic<int> composed{0}, paintsAtStart{0}, ahead{0};
+  counted.OnStart = [&](TObject*, TBitmap*, TBitmap*) { paintsAtStart = counted.Paints.load(); };
+  counted.OnBeforeNewFrame = [&](TObject*, TBitmap*, TBitmap*) {
+    // Frame k (from 1) may start once frames 1 to k - 1 are on the screen.
+    const int painted = counted.Paints - paintsAtStart;
+    if (composed++ > painted) ++ahead;
+  };
+  counted.StartTransition();
+  Sleep(100);  // the user-interface thread is busy: the worker must wait
+  EXPECT_EQ(composed, 1);
+  ASSERT_TRUE(RunUntil([&] { return !counted.Running(); }));
+  EXPECT_EQ(composed, 25);
+  EXPECT_EQ(ahead, 0);
 }
 
 }  // namespace
