@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
 
 #include "framework/Keys.h"
+#include "framework/SignalWatcher.h"
 #include "framework/TickCount.h"
 #include "framework/Timer.h"
 
@@ -26,6 +30,60 @@ std::string ExecutablePath() {
   return ec ? std::string() : p.string();
 }
 
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// SDL's video drivers that show nothing on any screen.
+bool IsHeadless(std::string_view driver) {
+  return driver == "dummy" || driver == "offscreen" || driver == "evdev";
+}
+
+// The drivers of real displays, as a list for SDL_HINT_VIDEODRIVER: left to
+// itself, SDL falls back to a driver that shows nothing and the program runs
+// unseen. Wayland is left out where libwayland has no socket to look for
+// (it would say so on standard error itself).
+std::string DisplayDrivers() {
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (IsHeadless(name)) continue;
+    if (name == "wayland" && !IsSet("WAYLAND_DISPLAY") && !IsSet("WAYLAND_SOCKET") &&
+        !IsSet("XDG_RUNTIME_DIR"))
+      continue;
+    if (!list.empty()) list += ',';
+    list += name;
+  }
+  return list;
+}
+
+std::string NoDisplayText() {
+  const auto describe = [](const char* variable) {
+    return IsSet(variable) ? std::string(variable) + " is \"" + std::getenv(variable) + "\""
+                           : std::string(variable) + " is not set";
+  };
+  return "Cannot open a display: " + describe("DISPLAY") + ", " + describe("WAYLAND_DISPLAY");
+}
+
+// The system's box, for TApplication::ShowBox.
+void ShowSdlBox(const TApplication::TBox& box) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || IsHeadless(driver)) return;  // the text is on standard error already
+  const Uint32 flags = box.Kind == TApplication::TBoxKind::Error     ? SDL_MESSAGEBOX_ERROR
+                       : box.Kind == TApplication::TBoxKind::Warning ? SDL_MESSAGEBOX_WARNING
+                                                                     : SDL_MESSAGEBOX_INFORMATION;
+  if (SDL_ShowSimpleMessageBox(flags, box.Caption.c_str(), box.Text.c_str(), box.Parent) != 0)
+    std::cerr << "(the message box could not be shown: " << SDL_GetError() << ")" << std::endl;
+}
+
+// Counts a HandleMessage under way while it lives.
+struct TLoopLevel {
+  explicit TLoopLevel(int& depth) : Depth(depth) { ++Depth; }
+  ~TLoopLevel() { --Depth; }
+  int& Depth;
+};
+
 }  // namespace
 
 std::string TApplication::TitleFromExecutable(const std::string& path) {
@@ -38,12 +96,37 @@ std::string TApplication::TitleFromExecutable(const std::string& path) {
 
 TApplication::TApplication() {
   if (Application) throw std::logic_error("There is already an application object");
+  ShowBox = ShowSdlBox;
+  FBoxes = std::make_unique<TMessageBoxThread>();
   // The window surface is then plain memory that SDL copies to the screen;
   // the accelerated path goes through a software OpenGL renderer here and is
   // many times slower.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+  // Signals are ours (see SignalWatcher.h); SDL's own handlers would turn
+  // SIGINT and SIGTERM into an SDL_QUIT event and leave SIGHUP alone.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL_VIDEODRIVER, when set, names what the user asked for, a driver that
+  // shows nothing included. Otherwise SDL tries the drivers of real displays
+  // only; an SDL older than 2.0.22 takes no list, and its choice is checked
+  // after it made it.
+  const bool driverAsked = IsSet("SDL_VIDEODRIVER");
+  SDL_version version;
+  SDL_GetVersion(&version);
+  if (!driverAsked &&
+      SDL_VERSIONNUM(version.major, version.minor, version.patch) >= SDL_VERSIONNUM(2, 0, 22)) {
+    const std::string drivers = DisplayDrivers();
+    if (drivers.empty()) throw std::runtime_error(NoDisplayText());
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!driverAsked) throw std::runtime_error(NoDisplayText());
     throw std::runtime_error(std::string("Cannot start the display: ") + SDL_GetError());
+  }
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !driverAsked && (!driver || IsHeadless(driver))) {
+    SDL_Quit();
+    throw std::runtime_error(NoDisplayText());
+  }
   FWakeEvent = SDL_RegisterEvents(1);
   FTitle = TitleFromExecutable(ExecutablePath());
   TMessageQueue& queue = TMessageQueue::Instance();
@@ -55,12 +138,25 @@ TApplication::TApplication() {
     SDL_PushEvent(&e);
   };
   queue.OnException = [this](std::exception_ptr e) { HandleException(e); };
+  try {
+    FSignals = std::make_unique<TSignalWatcher>(
+        std::initializer_list<int>{SIGTERM, SIGINT, SIGHUP},
+        [self = Handle()](int signal) { PostMessage(self, CM_SIGNAL, TWParam(signal)); });
+  } catch (...) {
+    queue.OnWake = nullptr;
+    queue.OnException = nullptr;
+    SDL_Quit();
+    throw;
+  }
   Application = this;
 }
 
 TApplication::~TApplication() {
-  // Forms first (they may still post or send while they go), newest first.
+  // An open box first: it may still raise the main form's window when it goes.
+  FBoxes.reset();
+  // Forms next (they may still post or send while they go), newest first.
   while (!FOwnedForms.empty()) FOwnedForms.pop_back();
+  FSignals.reset();
   TMessageQueue& queue = TMessageQueue::Instance();
   queue.OnWake = nullptr;
   queue.OnException = nullptr;
@@ -84,8 +180,18 @@ void TApplication::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SD
 void TApplication::Terminate() { TMessageQueue::Instance().Post(0, WM_QUIT); }
 
 void TApplication::Run() {
-  if (FMainForm) Guarded([&] { FMainForm->Show(); });
+  TMessage quit;
+  if (FMainForm && !TMessageQueue::Instance().Peek(quit, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE))
+    Guarded([&] { FMainForm->Show(); });
   while (!FTerminated) HandleMessage(true);
+}
+
+void TApplication::WndProc(TMessage& message) {
+  if (message.Msg != CM_SIGNAL) return;
+  if (FMainForm)
+    FMainForm->Close();
+  else
+    Terminate();
 }
 
 void TApplication::ProcessMessages() {
@@ -94,6 +200,7 @@ void TApplication::ProcessMessages() {
 }
 
 bool TApplication::HandleMessage(bool wait, int maxWaitMs) {
+  const TLoopLevel level(FLoopDepth);
   TMessage msg;
   if (!TakeMessage(msg)) {
     if (wait) {
@@ -281,19 +388,20 @@ void TApplication::ShowException(const std::string& text) {
 
 void TApplication::MessageBox(const std::string& text, const std::string& caption,
                               TBoxKind kind) {
+  // For a show that nobody watches, and for the box that nobody answers.
+  std::cerr << caption << ": " << text << std::endl;
   if (OnMessageBox) {
     OnMessageBox(text, caption, kind);
     return;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool canShow = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
-  const Uint32 flags = kind == TBoxKind::Error     ? SDL_MESSAGEBOX_ERROR
-                       : kind == TBoxKind::Warning ? SDL_MESSAGEBOX_WARNING
-                                                   : SDL_MESSAGEBOX_INFORMATION;
-  SDL_Window* parent = FMainForm && FMainForm->WindowShown() ? FMainForm->Window() : nullptr;
-  if (canShow && SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), parent) == 0) return;
-  std::cerr << caption << ": " << text << std::endl;
-  if (canShow) std::cerr << "(the message box could not be shown: " << SDL_GetError() << ")" << std::endl;
+  if (!ShowBox) return;
+  TBox box{text, caption, kind,
+           FMainForm && FMainForm->WindowShown() ? FMainForm->Window() : nullptr};
+  if (FLoopDepth == 0 || !FBoxes) {
+    ShowBox(box);  // no loop to keep going: start-up waits for the answer
+    return;
+  }
+  FBoxes->Post(caption + '\n' + text, [show = ShowBox, box = std::move(box)] { show(box); });
 }
 
 }  // namespace vemlo

@@ -8,6 +8,10 @@
 // at once, past the hook), posted messages and input, a paint for a control
 // with an invalid area, a due timer; with nothing to do it sleeps until an
 // event, a posted message or the next timer.
+//
+// The application has a handle of its own: a termination signal (SIGTERM,
+// SIGINT, SIGHUP) reaches it as a message and closes the main form as input
+// would, so that the form's OnClose runs.
 
 #include <exception>
 #include <functional>
@@ -16,21 +20,24 @@
 #include <vector>
 
 #include "framework/Form.h"
+#include "framework/MessageBoxThread.h"
 #include "framework/MessageQueue.h"
 
 union SDL_Event;
 
 namespace vemlo {
 
+class TSignalWatcher;
 class TTimer;
 
-class TApplication {
+class TApplication : public TMessageTarget {
  public:
   // Initialises SDL's video (and with it the event loop); the calling thread
   // becomes the user-interface thread. Raises std::runtime_error when SDL
-  // cannot start.
+  // cannot start, and when no display can be opened: a driver that shows
+  // nothing (dummy, offscreen) is used only when SDL_VIDEODRIVER asks for it.
   TApplication();
-  ~TApplication();
+  ~TApplication() override;
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
@@ -58,6 +65,8 @@ class TApplication {
   TForm* MainForm() const { return FMainForm; }
 
   // Shows the main form and runs the loop until a quit request is taken.
+  // With a quit request already waiting (a second instance that ends at
+  // once), the main form is not shown at all.
   void Run();
   // Takes and handles one message; with none, waits for one (or the next
   // timer, or at most maxWaitMs when that is not negative) when wait is set.
@@ -72,16 +81,34 @@ class TApplication {
   // The error box: shows the exception's text and carries on.
   void HandleException(std::exception_ptr error);
   void ShowException(const std::string& text);
-  // A modal message box with one OK button. Where no display can show one,
-  // the text goes to standard error instead and nothing blocks.
+  // A message box with one OK button. Its caption and text also go to
+  // standard error. Asked for while the loop handles a message, the box is
+  // shown by a helper thread, so that the loop keeps dispatching timer ticks
+  // and paints while it is open; before the loop runs (in a form's OnCreate)
+  // the caller waits for the answer. One box is open at a time.
   enum class TBoxKind { Error, Warning, Information };
   void MessageBox(const std::string& text, const std::string& caption, TBoxKind kind);
-  // Replaces every message box, for example in tests.
+  // Replaces every message box, for example in tests; called at once on the
+  // calling thread.
   std::function<void(const std::string& text, const std::string& caption, TBoxKind kind)>
       OnMessageBox;
+  // The box itself: shows one and returns when it is answered. SDL's box by
+  // default, which shows nothing where no display can show one.
+  struct TBox {
+    std::string Text;
+    std::string Caption;
+    TBoxKind Kind;
+    SDL_Window* Parent;  // the main form's window once it is shown
+  };
+  std::function<void(const TBox& box)> ShowBox;
+  // A box is open or waiting to be shown.
+  bool BoxOpen() const { return FBoxes && FBoxes->Busy(); }
 
   // Shows or hides the mouse cursor over the application's windows.
   static void ShowCursor(bool show);
+
+  // Handles the application's own messages (a termination signal).
+  void WndProc(TMessage& message) override;
 
   // Forms and timers register themselves.
   void AddForm(TForm* form);
@@ -109,6 +136,9 @@ class TApplication {
   int MillisecondsToNextTimer() const;
   TForm* FormOfWindow(uint32_t windowId) const;
 
+  std::unique_ptr<TMessageBoxThread> FBoxes;
+  std::unique_ptr<TSignalWatcher> FSignals;
+  int FLoopDepth = 0;  // how many HandleMessage calls are under way
   std::string FTitle;
   std::vector<std::unique_ptr<TForm>> FOwnedForms;
   std::vector<TForm*> FForms;

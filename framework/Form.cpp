@@ -73,6 +73,9 @@ void TForm::Restore() {
   SDL_RestoreWindow(FWindow);
   SDL_ShowWindow(FWindow);
   SDL_RaiseWindow(FWindow);
+  // Where no window manager hands the focus on (a bare X server), a window
+  // that came and went may have left the keyboard with nobody.
+  SDL_SetWindowInputFocus(FWindow);
 }
 
 void TForm::WindowResized(int width, int height) {

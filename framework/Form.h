@@ -35,7 +35,7 @@ class TForm : public TWinControl {
   // Fires OnClose; unless the action is caNone, hides the form, and when it
   // is the application's main form, asks the application to terminate.
   void Close();
-  // Brings a minimised window back and to the front.
+  // Brings a minimised window back, to the front and to the keyboard.
   void Restore();
   bool WindowShown() const { return FWindow != nullptr && FShown; }
 

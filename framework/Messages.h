@@ -53,8 +53,11 @@ constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t CM_BASE = 0xB000;
 constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19;
 constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
-// Asks a form's window to come back from minimised and to the front.
+// Asks a form's window to come back from minimised, to the front and to the
+// keyboard.
 constexpr uint32_t CM_RESTORE = CM_BASE + 100;
+// A termination signal reached the process; wParam is its number.
+constexpr uint32_t CM_SIGNAL = CM_BASE + 101;
 
 // WM_SIZE's wParam.
 constexpr TWParam SIZE_RESTORED = 0;

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
+#include "framework/MessageBoxThread.h"
+#include "framework/SignalWatcher.h"
 #include "framework/Timer.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -26,6 +33,49 @@ class TRecorder : public TMessageTarget {
 };
 
 using MessageLoop = test::HeadlessApp;
+
+// A stand-in for the system's message box: open until released. Shared with
+// the thread that shows it, which a failing test may leave behind.
+class TFakeBox {
+ public:
+  // Blocks, as the system's box does, until Release (or five seconds).
+  void Show(const std::string& text) {
+    std::unique_lock lock(FMutex);
+    FShown.push_back(text);
+    FOpen = true;
+    FChanged.notify_all();
+    FChanged.wait_for(lock, std::chrono::seconds(5), [&] { return FReleased; });
+    FOpen = false;
+    FReleased = false;
+    FChanged.notify_all();
+  }
+  void Release() {
+    std::lock_guard lock(FMutex);
+    FReleased = true;
+    FChanged.notify_all();
+  }
+  bool Open() {
+    std::lock_guard lock(FMutex);
+    return FOpen;
+  }
+  std::vector<std::string> Shown() {
+    std::lock_guard lock(FMutex);
+    return FShown;
+  }
+  // Waits until a box is open having shown count boxes in all.
+  bool WaitForOpen(size_t count) {
+    std::unique_lock lock(FMutex);
+    return FChanged.wait_for(lock, std::chrono::seconds(5),
+                             [&] { return FOpen && FShown.size() == count; });
+  }
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  std::vector<std::string> FShown;
+  bool FOpen = false;
+  bool FReleased = false;
+};
 
 TEST(ApplicationTitle, ExecutableNameUpToItsFirstDotFirstLetterKept) {
   EXPECT_EQ(TApplication::TitleFromExecutable("/opt/x/Vemlo-Slideshow.bin.exe"), "Vemlo-slideshow");
@@ -138,6 +188,166 @@ TEST_F(MessageLoop, ClosingTheMainFormAsksTheApplicationToTerminate) {
   form->Close();
   EXPECT_EQ(closes, 1);
   ASSERT_TRUE(RunUntil([&] { return app->Terminated(); }));
+}
+
+TEST_F(MessageLoop, IntervalsOfTwoToTheThirtyFirstAndMoreWaitTheLongestWait) {
+  // As unsigned milliseconds: -1 and -2 seconds, 2147484 seconds, 2^31, the
+  // largest.
+  const uint32_t intervals[] = {uint32_t(-1000), uint32_t(-2000), 2147484000u, 0x80000000u,
+                                0xFFFFFFFFu};
+  std::vector<std::unique_ptr<TTimer>> timers;
+  int longTicks = 0;
+  for (const uint32_t interval : intervals) {
+    const uint32_t before = GetTickCount();
+    auto timer = std::make_unique<TTimer>();
+    timer->SetInterval(interval);
+    const uint32_t after = GetTickCount();
+    EXPECT_EQ(timer->Interval(), interval);
+    EXPECT_EQ(timer->Wait(), TTimer::MaxWait) << interval;
+    EXPECT_FALSE(timer->Due(before + TTimer::MaxWait - 1)) << interval;
+    EXPECT_TRUE(timer->Due(after + TTimer::MaxWait)) << interval;
+    timer->OnTimer = [&](TObject*) { ++longTicks; };
+    timers.push_back(std::move(timer));
+  }
+  TTimer fast;
+  fast.SetInterval(20);
+  int fastTicks = 0;
+  fast.OnTimer = [&](TObject*) { ++fastTicks; };
+  ASSERT_TRUE(RunUntil([&] { return fastTicks >= 3; }));
+  EXPECT_EQ(longTicks, 0);
+}
+
+TEST(ApplicationRun, AQuitRequestedBeforeTheLoopShowsNoWindow) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  for (const bool quitFirst : {true, false}) {
+    TApplication app;
+    app.OnMessageBox = [](const std::string& text, const std::string&, TApplication::TBoxKind) {
+      ADD_FAILURE() << text;
+    };
+    TForm* form = app.CreateForm<TForm>();
+    int shows = 0;
+    form->OnShow = [&](TObject*) {
+      ++shows;
+      app.Terminate();
+    };
+    if (quitFirst) app.Terminate();
+    app.Run();
+    EXPECT_EQ(form->Window() != nullptr, !quitFirst) << quitFirst;
+    EXPECT_EQ(shows, quitFirst ? 0 : 1) << quitFirst;
+  }
+}
+
+// The shell that started the tests may have left SIGINT or SIGHUP ignored;
+// here they start at their default.
+class SignalClose : public test::HeadlessApp, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) saved.push_back({s, std::signal(s, SIG_DFL)});
+    HeadlessApp::SetUp();
+  }
+  void TearDown() override {
+    HeadlessApp::TearDown();
+    for (const auto& [s, handler] : saved) std::signal(s, handler);
+  }
+  std::vector<std::pair<int, void (*)(int)>> saved;
+};
+
+TEST_P(SignalClose, ClosesTheMainFormAsInputWould) {
+  int closes = 0;
+  form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+  ASSERT_EQ(std::raise(GetParam()), 0);
+  ASSERT_TRUE(RunUntil([&] { return app->Terminated(); }));
+  EXPECT_EQ(closes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminationSignals, SignalClose,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+TEST(SignalWatcher, LeavesASignalIgnoredAtItsStartIgnoredAndRestoresTheRest) {
+  const auto savedHup = std::signal(SIGHUP, SIG_IGN);
+  const auto savedTerm = std::signal(SIGTERM, SIG_DFL);
+  {
+    TSignalWatcher watcher({SIGHUP, SIGTERM}, [](int) {});
+    EXPECT_EQ(watcher.Watched(), std::vector<int>{SIGTERM});
+    EXPECT_EQ(std::signal(SIGHUP, SIG_IGN), SIG_IGN);
+  }
+  EXPECT_EQ(std::signal(SIGTERM, savedTerm), SIG_DFL);
+  std::signal(SIGHUP, savedHup);
+}
+
+TEST_F(MessageLoop, TimersAndPaintsGoOnWhileAnErrorBoxIsOpen) {
+  const auto box = std::make_shared<TFakeBox>();
+  app->OnMessageBox = nullptr;
+  app->ShowBox = [box](const TApplication::TBox& b) { box->Show(b.Text); };
+  TTimer timer;
+  timer.SetInterval(20);
+  int ticks = 0, ticksWhileOpen = 0;
+  timer.OnTimer = [&](TObject*) {
+    if (box->Open()) ++ticksWhileOpen;
+    if (++ticks == 1) throw std::runtime_error("tick failed");
+  };
+  ASSERT_TRUE(RunUntil([&] { return ticksWhileOpen >= 3; }));
+  form->Invalidate();
+  ASSERT_TRUE(RunUntil([&] { return !form->GetUpdateRect(nullptr); }));
+  EXPECT_TRUE(box->Open());
+  box->Release();
+  ASSERT_TRUE(RunUntil([&] { return !app->BoxOpen(); }));
+  EXPECT_EQ(box->Shown(), std::vector<std::string>{"tick failed"});
+}
+
+TEST_F(MessageLoop, EveryBoxAlsoGoesToStandardError) {
+  ::testing::internal::CaptureStderr();
+  app->MessageBox("/x/vemlo\n\rdoes not contain any supported image file", "Warning",
+                  TApplication::TBoxKind::Warning);
+  app->ShowException("JPEG error #53");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Warning: /x/vemlo\n\rdoes not contain any supported image file\n" + app->Title() +
+                ": JPEG error #53\n");
+  EXPECT_EQ(boxes.size(), 2u);  // a replaced box still gets it
+}
+
+TEST(MessageBoxThread, ShowsOneBoxAtATimeInTurnAndNoTextTwice) {
+  const auto box = std::make_shared<TFakeBox>();
+  TMessageBoxThread boxes;
+  const auto show = [&](const std::string& text) { return [box, text] { box->Show(text); }; };
+  EXPECT_TRUE(boxes.Post("a", show("a")));
+  ASSERT_TRUE(box->WaitForOpen(1));
+  EXPECT_FALSE(boxes.Post("a", show("a")));  // open already
+  EXPECT_TRUE(boxes.Post("b", show("b")));
+  EXPECT_FALSE(boxes.Post("b", show("b")));  // waiting already
+  box->Release();
+  ASSERT_TRUE(box->WaitForOpen(2));
+  box->Release();
+  for (int i = 0; i < 500 && boxes.Busy(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(boxes.Busy());
+  EXPECT_EQ(box->Shown(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(MessageBoxThread, ABoxStillOpenIsClosedWhenTheBoxesGo) {
+  // As SDL shows one on X11: in a child process of the showing thread.
+  std::atomic<pid_t> child{0};
+  std::atomic<bool> killed{false};
+  {
+    TMessageBoxThread boxes;
+    boxes.Post("box", [&] {
+      const pid_t pid = ::fork();
+      if (pid == 0)
+        for (;;) ::pause();
+      child = pid;
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      killed = WIFSIGNALED(status);
+    });
+    for (int i = 0; i < 500 && child == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(child, 0);
+  }
+  EXPECT_TRUE(killed);
+  EXPECT_EQ(::kill(child, 0), -1);  // gone, and reaped
 }
 
 }  // namespace
