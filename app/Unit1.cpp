@@ -58,11 +58,20 @@ std::string TForm1::PicturePath(int n) const {
   return PicturesFolder() + "/" + name;
 }
 
+// The timer's interval for the seconds setting. 0 stops the timer; a
+// negative number, or one beyond the longest wait a timer has (about 24.8
+// days), waits that longest: the first picture stays.
+static uint32_t IntervalOfSeconds(int seconds) {
+  const int64_t ms = int64_t{seconds} * 1000;
+  return ms < 0 || ms > TTimer::MaxWait ? TTimer::MaxWait : uint32_t(ms);
+}
+
 void TForm1::FormCreate(TObject*) {
   PictureIndex = 0;
 
   // One slideshow at a time: a running one is brought back instead. The
-  // quit request ends this one once its message loop runs.
+  // quit request ends this one as its message loop starts, before its
+  // window is ever shown.
   const std::string title = Application->Title();
   if (TSingleInstance::RestoreRunningInstance(title)) {
     Application->Terminate();
@@ -75,7 +84,7 @@ void TForm1::FormCreate(TObject*) {
   WritePictures();
   FPictureNames.clear();
   LoadPictureList(PicturesFolder());
-  Timer1->SetInterval(uint32_t(seconds) * 1000u);
+  Timer1->SetInterval(IntervalOfSeconds(seconds));
   FStartedUp = true;
   LoadNextPicture();
 }
