@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# End to end: the real vemlo-slideshow binary on a private X server. The
-# first picture appears at (176, 96) over black; a damaged picture in the
-# folder is reported once and the cycle goes on; a second start ends while
-# the first keeps running; a key closes the slideshow within a second and
-# its sixteen pictures are gone.
+# End to end: the real vemlo-slideshow binary on a private X server. Without
+# a display it says so in one line and writes nothing. The first picture
+# appears at (176, 96) over black; a damaged picture in the folder is
+# reported once, on standard error too, and the cycle goes on behind the
+# open box; a second start ends without a window while the first keeps
+# running and keeps the keyboard; a key closes the slideshow within a second
+# and its sixteen pictures are gone. SIGTERM, SIGINT and SIGHUP close it as
+# the key does, an open error box included.
 set -uo pipefail
 binary=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
@@ -11,8 +14,10 @@ here=$(dirname "$(readlink -f "$0")")
 
 work=$(mktemp -d)
 first=""
+xev_pid=""
 cleanup() {
-  [ -n "$first" ] && kill "$first" 2>/dev/null
+  [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
+  [ -n "$xev_pid" ] && kill "$xev_pid" 2>/dev/null
   stop_xvfb
   rm -rf "$work"
 }
@@ -25,10 +30,38 @@ check() {  # check "what" command...
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
 
+# Without a display (none named, or one that no server answers) the program
+# must not run unseen on a headless driver: one line, status 1, no files.
+lonely="$work/no-display"
+mkdir "$lonely"
+cp "$binary" "$lonely/vemlo-slideshow"
+mkdir "$lonely/runtime"  # an XDG_RUNTIME_DIR without a Wayland socket
+free_display=""
+for n in $(seq 200 299); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { free_display=":$n"; break; }
+done
+for display in "" "$free_display"; do
+  what=${display:-no DISPLAY}
+  named="DISPLAY is not set"
+  [ -n "$display" ] && named="DISPLAY is \"$display\""
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${display:+DISPLAY=$display} \
+    XDG_RUNTIME_DIR="$lonely/runtime" VEMLO_SETTINGS="$lonely/settings.reg" \
+    timeout 30 "$lonely/vemlo-slideshow" 2>"$lonely/stderr.txt" </dev/null
+  status=$?
+  check "$what: exit status 1" test "$status" = 1
+  check "$what: one line on standard error" test "$(wc -l <"$lonely/stderr.txt")" = 1
+  check "$what: it says why" grep -qF "vemlo-slideshow: Cannot open a display: $named" "$lonely/stderr.txt"
+  check "$what: no pictures folder, no settings" test ! -e "$lonely/vemlo" -a ! -e "$lonely/settings.reg"
+  [ "$status" = 1 ] || cat "$lonely/stderr.txt"
+done
+
 # The program writes its pictures beside itself: give it a folder of its own.
 cp "$binary" "$work/vemlo-slideshow"
 export VEMLO_SETTINGS="$work/settings.reg"
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n"reg_Showpause"="3"\r\n"reg_photodir"="c:\\\\"\r\n"reg_phototarget"="1"\r\n' >"$VEMLO_SETTINGS"
+write_settings() {  # write_settings SECONDS
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n"reg_Showpause"="%s"\r\n"reg_photodir"="c:\\\\"\r\n"reg_phototarget"="1"\r\n' "$1" >"$VEMLO_SETTINGS"
+}
+write_settings 3
 mkdir "$work/vemlo"
 # Listed right after 01.jpg: the first tick loads it and must report it.
 head -c 4000 /dev/urandom >"$work/vemlo/01a.jpg"
@@ -49,35 +82,43 @@ not_black() { [ "$(centre)" != "0,0,0" ]; }
 check "the first frame appears" wait_for 10000 not_black
 echo "first frame on screen after $(($(now_ms) - t0)) ms"
 
-shows_picture() {  # shows_picture 01: the view shows that file, up to JPEG rounding
-  local x y
+shows_picture() {  # shows_picture 01 [ROWS]: the view shows that file, up to JPEG rounding
+  local points=() x y
   for x in 10 387 700; do
-    for y in 10 300 590; do
-      close_colours "$(pixel $((176 + x)) $((96 + y)))" "$(file_pixel "$work/vemlo/$1.jpg" "$x" "$y")" 8 || return 1
-    done
+    for y in ${2:-10 300 590}; do points+=("$x,$y"); done
   done
+  local want got
+  want=$(pixels_of "$work/vemlo/$1.jpg" 0 0 "${points[@]}")
+  got=$(screen_pixels 176 96 "${points[@]}")
+  [ -n "$want" ] && [ "$(wc -l <<<"$want")" = "$(wc -l <<<"$got")" ] || return 1
+  paste -d' ' <(echo "$want") <(echo "$got") | while read -r a b; do close_colours "$a" "$b" 8 || exit 1; done
 }
 check "the view shows picture 01 at (176, 96)" wait_for 15000 shows_picture 01
 check "black around the view" test "$(pixel 100 50)" = "0,0,0" -a "$(pixel $((176 + 774 + 5)) 300)" = "0,0,0"
 check "sixteen pictures written" test "$(ls "$work/vemlo"/[01][0-9].jpg | wc -l)" = 16
 
-# The first tick loads the damaged file: one error box, answered with a click
-# (no window manager, so the box has no keyboard focus).
+# The first tick loads the damaged file: one error box, and its text on
+# standard error. The show goes on behind the box (probed above and below
+# it) until a click answers it (no window manager, so the box has no
+# keyboard focus).
 check "the damaged picture is reported" wait_for 15000 find_message_box
+check "the error is on standard error too" grep -q "^vemlo-slideshow: " "$work/stderr.txt"
+check "the cycle goes on with picture 02 behind the box" wait_for 20000 shows_picture 02 "10 590"
+check "the box is still open meanwhile" find_message_box
+no_box() { ! find_message_box; }
 if find_message_box; then
   click_message_box_ok
-  no_box() { ! find_message_box; }
   check "the error box goes with a click" wait_for 3000 no_box
 fi
-check "the cycle goes on with picture 02" wait_for 20000 shows_picture 02
 no_box_now() { ! find_message_box; }
 check "no second error box" no_box_now
 
 red_box() { close_colours "$(pixel $((176 + 80)) $((96 + 50)))" "255,0,0" 40; }
 shows_drawing() {
-  red_box &&
-    close_colours "$(pixel $((176 + 285)) $((96 + 65)))" "0,0,255" 40 &&
-    close_colours "$(pixel $((176 + 310)) $((96 + 240)))" "255,255,0" 40
+  local c
+  c=($(screen_pixels 176 96 80,50 285,65 310,240))
+  close_colours "${c[0]:-}" "255,0,0" 40 && close_colours "${c[1]:-}" "0,0,255" 40 &&
+    close_colours "${c[2]:-}" "255,255,0" 40
 }
 check "the EMF drawing is shown" wait_for 20000 shows_drawing
 # The next tick pushes the WMF in from the left (style 130, the generator's
@@ -86,26 +127,64 @@ no_red_box() { ! red_box; }
 check "the WMF drawing pushes in" wait_for 8000 no_red_box
 check "the WMF drawing is shown" wait_for 8000 shows_drawing
 
-# A second start restores the first and ends.
+# A second start restores the first and ends without mapping a window: xev
+# logs every window mapped on the screen meanwhile. A property change on the
+# root window marks where the log starts and ends.
+stdbuf -oL xev -root -event substructure -event property >"$work/xev.txt" 2>/dev/null &
+xev_pid=$!
+mark() { xprop -root -f _VEMLO_E2E 8s -set _VEMLO_E2E "$1"; }
+marks_logged() { [ "$(grep -c PropertyNotify "$work/xev.txt")" -ge "$1" ]; }
+mark_once_logged() { mark before && sleep 0.05 && marks_logged 1; }
+check "xev watches the screen" wait_for 5000 mark_once_logged
 "$work/vemlo-slideshow" 2>/dev/null &
 second=$!
 ended() { ! kill -0 "$second" 2>/dev/null; }
 check "a second instance ends" wait_for 5000 ended
 wait "$second" 2>/dev/null
+check "its status is 0" test $? = 0
+marked=$(($(grep -c PropertyNotify "$work/xev.txt") + 1))
+mark after
+wait_for 3000 marks_logged "$marked"
+kill "$xev_pid" 2>/dev/null
+wait "$xev_pid" 2>/dev/null
+xev_pid=""
+check "the log saw the second start" marks_logged "$marked"
+check "the second start maps no window" test "$(grep -c MapNotify "$work/xev.txt")" = 0
 check "the first keeps running" kill -0 "$first"
 
-# Any key closes it within a second; the sixteen pictures go, the user's stay.
-# (The second instance's window took the keyboard focus as it came and went.)
-xdotool search --name '^Form1$' windowfocus 2>/dev/null
-sleep 0.3
+# Any key closes it within a second, the keyboard focus as the first left
+# it; the sixteen pictures go, the user's stay.
 xdotool key a
 closed() { ! kill -0 "$first" 2>/dev/null; }
 check "a key closes the slideshow within a second" wait_for 1000 closed
-kill "$first" 2>/dev/null
+# SIGKILL: one that did not close leaves its pictures, as the check says.
+kill -KILL "$first" 2>/dev/null
 wait "$first" 2>/dev/null
 first=""
 check "the sixteen pictures are deleted" test -z "$(ls "$work/vemlo"/[01][0-9].jpg 2>/dev/null)"
 check "the user's own file stays" test -f "$work/vemlo/01a.jpg"
+
+window_shown() { xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1; }
+# Termination signals close the slideshow as the key does. Each start is a
+# job of its own (set -m), so that SIGINT is not ignored as in a script's
+# background jobs. Under SIGHUP a tick's error box is open: it goes too.
+write_settings 1
+for signal in TERM INT HUP; do
+  set -m
+  "$work/vemlo-slideshow" 2>"$work/stderr-$signal.txt" &
+  first=$!
+  set +m
+  check "SIG$signal: the slideshow is shown" wait_for 10000 window_shown
+  [ "$signal" = HUP ] && check "SIG$signal: an error box is open" wait_for 10000 find_message_box
+  kill -s "$signal" "$first"
+  check "SIG$signal: it closes" wait_for 3000 closed
+  kill -KILL "$first" 2>/dev/null
+  wait "$first" 2>/dev/null
+  check "SIG$signal: with status 0" test $? = 0
+  first=""
+  check "SIG$signal: the sixteen pictures are deleted" test -z "$(ls "$work/vemlo"/[01][0-9].jpg 2>/dev/null)"
+  check "SIG$signal: no box stays" wait_for 3000 no_box
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "stderr of the slideshow:"; cat "$work/stderr.txt"

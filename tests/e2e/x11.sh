@@ -32,12 +32,23 @@ pixel() {
     awk -F, '{ printf "%d,%d,%d\n", $1, $2, $3 }'
 }
 
-# The colour of pixel (x, y) of a picture file as "r,g,b".
-file_pixel() {
-  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1,\2,\3/p' | head -n 1 |
-    awk -F, '{ printf "%d,%d,%d\n", $1, $2, $3 }'
+# The colours of an image at (DX + X, DY + Y) for each point X,Y, one "r,g,b"
+# a line, read in one pass: pixels_of IMAGE DX DY X,Y...
+pixels_of() {
+  local image=$1 dx=$2 dy=$3
+  shift 3
+  local format="" point x y c
+  for point in "$@"; do
+    x=$((dx + ${point%,*}))
+    y=$((dy + ${point#*,}))
+    for c in r g b; do format+="%[fx:int(255*p{$x,$y}.$c+0.5)],"; done
+    format="${format%,}\n"
+  done
+  convert "$image" -format "$format" info: 2>/dev/null
 }
+
+# The same for the screen, from one screenshot: screen_pixels DX DY X,Y...
+screen_pixels() { import -silent -window root miff:- 2>/dev/null | pixels_of miff:- "$@"; }
 
 # True when two "r,g,b" colours differ by at most tolerance per channel.
 close_colours() {
