@@ -188,8 +188,8 @@ void CheckCodedData(const jpeg_decompress_struct& info, size_t fileBytes) {
   const uint64_t leastBytes = (LeastCodedBlocks(info) + 7) / 8;
   if (fileBytes < leastBytes) {
     throw ECodecError("JPEG picture size " + sizeText + " is more than the file can hold: its " +
-                      "blocks need at least " + std::to_string(leastBytes) + " bytes, the file has " +
-                      std::to_string(fileBytes));
+                      "blocks need at least " + std::to_string(leastBytes) +
+                      " bytes, the file has " + std::to_string(fileBytes));
   }
 }
 

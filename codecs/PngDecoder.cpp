@@ -101,7 +101,8 @@ void CheckPixelData(std::span<const uint8_t> data, png_structp png, png_infop in
                     std::string_view format) {
   const uint64_t width = png_get_image_width(png, info);
   const uint64_t height = png_get_image_height(png, info);
-  const uint64_t bitsPerPixel = uint64_t(png_get_channels(png, info)) * png_get_bit_depth(png, info);
+  const uint64_t bitsPerPixel =
+      uint64_t(png_get_channels(png, info)) * png_get_bit_depth(png, info);
   const uint64_t rawBytes = png_get_interlace_type(png, info) == PNG_INTERLACE_NONE
                                 ? height * (1 + (width * bitsPerPixel + 7) / 8)
                                 : width * height * bitsPerPixel / 8;

@@ -35,7 +35,8 @@ static TBitmap PlayMetafileAtSize(std::span<const uint8_t> data) {
 }
 }  // namespace vemlo
 #else
-#error "Define VEMLO_FUZZ_BMP, VEMLO_FUZZ_JPEG, VEMLO_FUZZ_PNG, VEMLO_FUZZ_ICO or VEMLO_FUZZ_METAFILE"
+#error \
+    "Define VEMLO_FUZZ_BMP, VEMLO_FUZZ_JPEG, VEMLO_FUZZ_PNG, VEMLO_FUZZ_ICO or VEMLO_FUZZ_METAFILE"
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

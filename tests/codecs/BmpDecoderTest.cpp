@@ -511,9 +511,9 @@ TEST(BmpDecoderTest, RleStreamBoundsItsPictureSize) {
     bool Decodes;
   };
   const std::vector<TCase> cases = {
-      {255, 1, {0, 1}, true},                  // end of bitmap alone: 255 pixels at most
+      {255, 1, {0, 1}, true},  // end of bitmap alone: 255 pixels at most
       {256, 1, {0, 1}, false},
-      {85, 3, {0, 1}, true},                   // 255 pixels in three rows
+      {85, 3, {0, 1}, true},                             // 255 pixels in three rows
       {510, 2, {255, 1, 0, 0, 0, 2, 0, 1, 0, 1}, true},  // a run, end of line, delta, end
       {1000, 2, {255, 1, 0, 0, 0, 2, 0, 1, 0, 1}, false},
   };
@@ -538,7 +538,7 @@ TEST(BmpDecoderTest, RleStreamBoundsItsPictureSize) {
   b.Palette = {{255, 0, 0}, {0, 0, 255}};
   b.Pixels = {255, 1, 0, 0, 0, 2, 0, 1, 0, 1};
   const TBitmap bitmap = DecodeBmp(b.Build());
-  EXPECT_EQ(bitmap.At(0, 1), B);    // stored row 0 is the bottom row
+  EXPECT_EQ(bitmap.At(0, 1), B);  // stored row 0 is the bottom row
   EXPECT_EQ(bitmap.At(254, 1), B);
   EXPECT_EQ(bitmap.At(255, 1), K);  // past the run
   EXPECT_EQ(bitmap.At(0, 0), K);    // the row the escapes skipped

@@ -220,16 +220,17 @@ TEST_P(JpegLibjpegErrorTest, CarriesCodeAndLibjpegsText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JpegLibjpegErrorTest,
-    testing::Values(
-        TLibjpegError{"Empty", [] { return std::vector<uint8_t>{}; }, JERR_INPUT_EMPTY,
-                      "Empty input file"},
-        TLibjpegError{"NotJpeg", [] { return std::vector<uint8_t>{'B', 'M', 1, 2, 3, 4, 5, 6}; },
-                      JERR_NO_SOI, "Not a JPEG file: starts with 0x42 0x4d"},
-        TLibjpegError{"ZeroHeight", [] { return WithSize(Sample("quad-baseline.jpg"), 32, 0); },
-                      JERR_EMPTY_IMAGE, "Empty JPEG image (DNL not supported)"},
-        TLibjpegError{"BogusSegmentLength",
-                      [] { return WithDqtLength(Sample("quad-baseline.jpg"), 1); },
-                      JERR_BAD_LENGTH, "Bogus marker length"}));
+    testing::Values(TLibjpegError{"Empty", [] { return std::vector<uint8_t>{}; }, JERR_INPUT_EMPTY,
+                                  "Empty input file"},
+                    TLibjpegError{"NotJpeg",
+                                  [] { return std::vector<uint8_t>{'B', 'M', 1, 2, 3, 4, 5, 6}; },
+                                  JERR_NO_SOI, "Not a JPEG file: starts with 0x42 0x4d"},
+                    TLibjpegError{"ZeroHeight",
+                                  [] { return WithSize(Sample("quad-baseline.jpg"), 32, 0); },
+                                  JERR_EMPTY_IMAGE, "Empty JPEG image (DNL not supported)"},
+                    TLibjpegError{"BogusSegmentLength",
+                                  [] { return WithDqtLength(Sample("quad-baseline.jpg"), 1); },
+                                  JERR_BAD_LENGTH, "Bogus marker length"}));
 
 // Every cut, in the headers, inside the entropy data or just before EOI, is
 // libjpeg's "premature end of JPEG file".
