@@ -1,12 +1,15 @@
 #include "raster/Bitmap.h"
 
+#include <algorithm>
 #include <string>
 
 namespace vemlo {
 
 TBitmap::TBitmap() : FCanvas(std::make_unique<TCanvas>(*this)) {}
 
-TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
+TBitmap::TBitmap(int width, int height) : TBitmap() {
+  SetSize(width, height);
+}
 
 TBitmap::TBitmap(const TBitmap& other)
     : FWidth(other.FWidth),
@@ -25,7 +28,8 @@ TBitmap::TBitmap(TBitmap&& other) noexcept
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
   if (this != &other) {
-    FPixels = other.FPixels;
+    ResizeStore(other.FPixels.size());
+    std::copy(other.FPixels.begin(), other.FPixels.end(), FPixels.begin());
     FWidth = other.FWidth;
     FHeight = other.FHeight;
   }
@@ -51,9 +55,25 @@ void TBitmap::SetSize(int width, int height) {
     throw ERasterError("Invalid bitmap size " + std::to_string(width) + " x " +
                        std::to_string(height));
   }
-  FPixels.assign(size_t(width) * size_t(height), TPixel{0});
+  // Fresh memory comes zeroed, that is black, already.
+  if (!ResizeStore(size_t(width) * size_t(height)))
+    std::fill(FPixels.begin(), FPixels.end(), TPixel{0});
   FWidth = width;
   FHeight = height;
+}
+
+bool TBitmap::ResizeStore(size_t count) {
+  const size_t capacity = FPixels.capacity();
+  if (count <= capacity && count >= capacity / 2) {
+    FPixels.resize(count);
+    return false;
+  }
+  // Let go of the old memory first: with it the bitmap is empty, so a failed
+  // allocation below leaves a consistent 0 x 0 bitmap.
+  std::vector<TPixel>().swap(FPixels);
+  FWidth = FHeight = 0;
+  FPixels.resize(count);
+  return true;
 }
 
 TPixel* TBitmap::RowPixels(int y) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "raster/Bitmap.h"
@@ -44,6 +45,46 @@ TEST(Bitmap, CopiesOwnTheirPixelsAndCanvas) {
   TBitmap c = std::move(b);
   EXPECT_EQ(&c.Canvas().Bitmap(), &c);
   EXPECT_EQ(c.At(3, 3), ColorToPixel(clWhite));
+}
+
+TEST(Bitmap, GivesMemoryBackWhenItShrinksToLessThanHalf) {
+  const auto bytes = [](int w, int h) { return size_t(w) * size_t(h) * sizeof(TPixel); };
+  struct TCase {
+    const char* What;
+    int FromWidth, FromHeight, ToWidth, ToHeight;
+    bool Released;  // the memory now holds just the new size
+  };
+  const TCase cases[] = {
+      {"a large photo, then a small picture", 3000, 2000, 774, 600, true},
+      {"to nothing at all", 800, 600, 0, 0, true},
+      {"to just under half", 1000, 1000, 1000, 499, true},
+      {"to just over half", 1000, 1000, 1000, 501, false},
+      {"a little smaller", 1000, 1000, 900, 900, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TBitmap b(c.FromWidth, c.FromHeight);
+    b.Canvas().SetBrushColor(clWhite);
+    b.Canvas().FillRect(b.BoundsRect());
+    b.SetSize(c.ToWidth, c.ToHeight);
+    EXPECT_EQ(b.AllocatedBytes(),
+              c.Released ? bytes(c.ToWidth, c.ToHeight) : bytes(c.FromWidth, c.FromHeight));
+    // Kept or fresh, the memory holds a black picture of the new size.
+    EXPECT_EQ(b.Width(), c.ToWidth);
+    EXPECT_EQ(std::count(b.Pixels(), b.Pixels() + size_t(c.ToWidth) * size_t(c.ToHeight), 0u),
+              c.ToWidth * c.ToHeight);
+  }
+}
+
+TEST(Bitmap, CopyingASmallPictureIntoALargeBitmapGivesTheMemoryBack) {
+  TBitmap large(3000, 2000);
+  const TBitmap small = test::CoordinatePicture(4, 3, 1);
+  large = small;
+  EXPECT_EQ(large.AllocatedBytes(), 4 * 3 * sizeof(TPixel));
+  EXPECT_EQ(large.At(3, 2), test::Coded(3, 2, 1));
+  TBitmap grown = small;
+  grown = TBitmap(3000, 2000);  // a move hands the memory over as it is
+  EXPECT_EQ(grown.AllocatedBytes(), size_t(3000) * 2000 * sizeof(TPixel));
 }
 
 TEST(Canvas, LockIsRecursiveAndExcludesOtherThreads) {
