@@ -1,43 +1,135 @@
 #include "framework/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace vemlo {
 namespace {
 
-char Lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+char Lower(char c) {
+  return char(std::tolower(static_cast<unsigned char>(c)));
+}
 
 std::string LowerCase(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), Lower);
   return s;
 }
 
-// The desktop's error code for a system error, and its text.
-EInOutError InOutError(int error) {
+// The desktop's error code for a system error and its text, followed by the
+// folder and the system's own words.
+EInOutError InOutError(int error, const std::filesystem::path& folder) {
+  const auto make = [&](int code, const std::string& text) {
+    return EInOutError(
+        code, text + " (folder \"" + folder.string() + "\": " + std::strerror(error) + ")");
+  };
   switch (error) {
     case ENOENT:
-      return {2, "File not found"};
+      return make(2, "File not found");
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
-      return {3, "Invalid filename"};
+      return make(3, "Invalid filename");
     case EMFILE:
     case ENFILE:
-      return {4, "Too many open files"};
+      return make(4, "Too many open files");
     case EACCES:
     case EPERM:
     case EROFS:
-      return {5, "File access denied"};
+      return make(5, "File access denied");
     default:
-      return {error, "I/O error " + std::to_string(error)};
+      return make(error, "I/O error " + std::to_string(error));
   }
+}
+
+// Owns one open file descriptor.
+class TFileHandle {
+ public:
+  explicit TFileHandle(int fd) : FFd(fd) {}
+  ~TFileHandle() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  int Get() const { return FFd; }
+  // Closes now; 0 or the errno value close reported.
+  int Close() {
+    const int fd = FFd;
+    FFd = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+ private:
+  int FFd;
+};
+
+// A temporary file being written; removed again unless Keep is called.
+class TTemporaryFile {
+ public:
+  explicit TTemporaryFile(std::filesystem::path path) : FPath(std::move(path)) {}
+  ~TTemporaryFile() {
+    if (!FKept) ::unlink(FPath.c_str());
+  }
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+  const std::filesystem::path& Path() const { return FPath; }
+  void Keep() { FKept = true; }
+
+ private:
+  std::filesystem::path FPath;
+  bool FKept = false;
+};
+
+// "." + the target's name, shortened to stay within the length a name may
+// have, + "."; the codecs' WriteFileAtomically names its temporaries alike.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string().substr(0, 128) + ".";
+}
+
+std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
+  static std::atomic<unsigned> counter{0};
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  char suffix[64];
+  std::snprintf(suffix, sizeof suffix, "%ld.%u.%llx.tmp", long(::getpid()), counter++,
+                static_cast<unsigned long long>(now));
+  return target.parent_path() / (TemporaryPrefix(target) + suffix);
+}
+
+bool AllOf(std::string_view text, int (*isClass)(int)) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [isClass](char c) {
+    return isClass(static_cast<unsigned char>(c)) != 0;
+  });
+}
+
+// The process id in a temporary name's "<pid>.<count>.<time>.tmp", or 0 when
+// the rest of the name is not of that shape.
+pid_t TemporaryOwner(std::string_view rest) {
+  if (!rest.ends_with(".tmp")) return 0;
+  rest.remove_suffix(4);
+  const size_t first = rest.find('.');
+  const size_t second = first == std::string_view::npos ? first : rest.find('.', first + 1);
+  if (second == std::string_view::npos) return 0;
+  const std::string_view pid = rest.substr(0, first);
+  if (!AllOf(pid, ::isdigit) || pid.size() > 9 ||
+      !AllOf(rest.substr(first + 1, second - first - 1), ::isdigit) ||
+      !AllOf(rest.substr(second + 1), ::isxdigit)) {
+    return 0;
+  }
+  return pid_t(std::stol(std::string(pid)));
+}
+
+bool ProcessRuns(pid_t pid) {
+  return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -50,34 +142,64 @@ std::filesystem::path ExecutableFolder() {
 }
 
 void CreateDir(const std::filesystem::path& folder) {
-  if (::mkdir(folder.c_str(), 0777) != 0) throw InOutError(errno);
+  if (::mkdir(folder.c_str(), 0777) != 0) throw InOutError(errno, folder);
 }
 
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
   const auto fail = [&](int error) {
     return EFCreateError("Cannot create file \"" + path + "\". " + std::strerror(error));
   };
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw fail(errno);
-  size_t done = 0;
-  int error = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  const std::filesystem::path target(path);
+  if (target.filename().empty()) throw fail(EISDIR);
+  RemoveStaleTemporaryFiles(target);
+
+  // O_EXCL: never write into a file that someone else made; try another name.
+  int fd = -1;
+  std::filesystem::path temporaryPath;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temporaryPath = TemporaryNameFor(target);
+    fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt == 100)) throw fail(errno);
+  }
+  TTemporaryFile temporary(temporaryPath);
+  TFileHandle file(fd);
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(file.Get(), bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = errno;
-      break;
+      throw fail(errno);
     }
     done += size_t(n);
   }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    ::unlink(path.c_str());  // no half-written picture stays behind
-    throw fail(error);
-  }
+  // No fsync: the pictures are written anew at every start, so a crash that
+  // loses one costs nothing, while sixteen flushes would slow every start.
+  if (const int error = file.Close(); error != 0) throw fail(error);
+  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) throw fail(errno);
+  temporary.Keep();
 }
 
-bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+int RemoveStaleTemporaryFiles(const std::filesystem::path& target) {
+  const std::string prefix = TemporaryPrefix(target);
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), last; !ec && it != last;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const pid_t owner = TemporaryOwner(std::string_view(name).substr(prefix.size()));
+    if (owner <= 0 || ProcessRuns(owner)) continue;
+    std::error_code typeError;
+    if (it->is_directory(typeError)) continue;
+    removed += ::unlink(it->path().c_str()) == 0;
+  }
+  return removed;
+}
+
+bool DeleteFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
 
 bool MatchesMask(const std::string& name, const std::string& pattern) {
   // Iterative wildcard match with one backtrack point for the last "*".
@@ -109,7 +231,8 @@ std::vector<std::string> ListFiles(const std::filesystem::path& folder, const st
   }
   std::vector<std::string> names;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), last; !ec && it != last; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder, ec), last; !ec && it != last;
+       it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.empty() || name[0] == '.') continue;  // hidden
     std::error_code typeError;

@@ -12,7 +12,9 @@
 namespace vemlo {
 
 // An input/output error: "File not found" (2), "Invalid filename" (3), "Too
-// many open files" (4), "File access denied" (5), or "I/O error %d".
+// many open files" (4), "File access denied" (5), or "I/O error %d"; the
+// text goes on with the path and the system's reason:
+//   File access denied (folder "/opt/slides/vemlo": Permission denied)
 class EInOutError : public std::runtime_error {
  public:
   EInOutError(int code, const std::string& text) : std::runtime_error(text), ErrorCode(code) {}
@@ -32,9 +34,23 @@ std::filesystem::path ExecutableFolder();
 // Creates the folder (its parent must exist). Raises EInOutError.
 void CreateDir(const std::filesystem::path& folder);
 
-// Creates (or replaces) the file and writes bytes to it. Raises
-// EFCreateError; a file that could not be written whole is removed again.
+// Puts a file holding bytes at path, replacing whatever stood there: the
+// bytes go to a new temporary file in the same folder, which is then renamed
+// over path. So a symbolic link at path is replaced, never followed; a FIFO
+// is replaced without being opened; and nothing outside the folder is
+// touched. On failure nothing is left behind and path is as it was; raises
+// EFCreateError "Cannot create file "path". " with the system's text.
+// Temporary files that earlier writes to path left when their process died
+// are removed first (RemoveStaleTemporaryFiles).
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+
+// The temporary files of writes that replace a file whole (WriteWholeFile
+// and the codecs' WriteFileAtomically) are named after it, in its folder:
+// "." + name + ".<pid>.<count>.<time>.tmp". Removes those of target whose
+// process no longer runs: a write that was killed before its rename leaves
+// one behind. Returns how many it removed; a folder that cannot be read
+// removes none.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& target);
 
 // Deletes a file; true when it was deleted.
 bool DeleteFile(const std::string& path);

@@ -196,13 +196,16 @@ TEST_F(Slideshow, StartUpErrorsOfThePicturesStep) {
     std::string error;
   };
   const TCase cases[] = {
-      {"missing program folder", [&] { setup.ProgramFolder = root / "nowhere"; }, "File not found"},
+      {"missing program folder", [&] { setup.ProgramFolder = root / "nowhere"; },
+       "File not found (folder \"" + (root / "nowhere" / "vemlo").string() +
+           "\": No such file or directory)"},
       {"program folder under a file",
        [&] {
          std::ofstream(root / "file") << "x";
          setup.ProgramFolder = root / "file" / "program";
        },
-       "Invalid filename"},
+       "Invalid filename (folder \"" + (root / "file" / "program" / "vemlo").string() +
+           "\": Not a directory)"},
       {"picture path taken by a folder",
        [&] {
          setup.ProgramFolder = root / "program";
