@@ -1,18 +1,24 @@
 #include "framework/Registry.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <span>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "codecs/CodecError.h"
 #include "codecs/FileBytes.h"
+#include "framework/Files.h"
 
 namespace vemlo {
 namespace {
@@ -218,11 +224,22 @@ struct TValue {
   std::vector<uint8_t> Bytes;  // of a hex value
 };
 
-// One line as written, or a value with the lines it runs on over.
+// One line as written, or a value with the lines it runs on over. The lines
+// are kept as one text joined by "\n" (no line holds one): a file of many
+// lines then costs one allocation per entry rather than one per line.
 struct TEntry {
-  std::vector<std::string> Lines;
+  std::string Lines;
   std::optional<TValue> Value;  // none for a blank or comment line
 };
+
+std::string_view FirstLine(std::string_view lines) {
+  return lines.substr(0, lines.find('\n'));
+}
+
+std::string_view FinalLine(std::string_view lines) {
+  const size_t at = lines.rfind('\n');
+  return at == std::string_view::npos ? lines : lines.substr(at + 1);
+}
 
 struct TKeySection {
   std::string Line;  // "[...]" as written
@@ -267,18 +284,18 @@ std::vector<TEntry>::iterator FindValueEntry(TKeySection& key, std::string_view 
   });
 }
 
-const TValue* FindValue(TDocument& doc, std::string_view root, std::string_view path,
+const TValue* FindValue(const TDocument& doc, std::string_view root, std::string_view path,
                         std::string_view name) {
-  TKeySection* key = FindSection(doc, root, path);
+  TKeySection* key = FindSection(const_cast<TDocument&>(doc), root, path);
   if (!key) return nullptr;
-  const auto entry = FindValueEntry(*key, name);
+  const auto entry = FindValueEntry(*key, name);  // looks, changes nothing
   return entry == key->Entries.end() ? nullptr : &*entry->Value;
 }
 
-const std::string& LastLine(const TDocument& doc) {
+std::string_view LastLine(const TDocument& doc) {
   if (doc.Keys.empty()) return doc.Prelude.back();
   const TKeySection& key = doc.Keys.back();
-  return key.Entries.empty() ? key.Line : key.Entries.back().Lines.back();
+  return key.Entries.empty() ? key.Line : FinalLine(key.Entries.back().Lines);
 }
 
 // Adds "[root\path]" at the end, after a blank line as regedit separates keys.
@@ -287,7 +304,7 @@ TKeySection& AddSection(TDocument& doc, std::string_view root, std::string_view 
     if (doc.Keys.empty()) {
       doc.Prelude.emplace_back();
     } else {
-      doc.Keys.back().Entries.push_back(TEntry{{""}, std::nullopt});
+      doc.Keys.back().Entries.push_back(TEntry{"", std::nullopt});
     }
   }
   std::string name(root);
@@ -307,20 +324,20 @@ std::string Quoted(std::string_view text) {
 
 // first followed by bytes as "hex" pairs, broken over lines as regedit does:
 // a line ends in ",\" and the next starts with two blanks.
-std::vector<std::string> HexLines(std::string first, std::span<const uint8_t> bytes) {
+std::string HexLines(std::string first, std::span<const uint8_t> bytes) {
   static constexpr char Digits[] = "0123456789abcdef";
-  std::vector<std::string> lines;
-  std::string line = std::move(first);
+  std::string lines = std::move(first);
+  size_t lineStart = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
     std::string piece{Digits[bytes[i] >> 4], Digits[bytes[i] & 0xF]};
     if (i + 1 < bytes.size()) piece += ',';
-    if (line.size() + piece.size() + 1 > HexLineWidth) {
-      lines.push_back(line + "\\");
-      line = "  ";
+    if (lines.size() - lineStart + piece.size() + 1 > HexLineWidth) {
+      lines += "\\\n";
+      lineStart = lines.size();
+      lines += "  ";
     }
-    line += piece;
+    lines += piece;
   }
-  lines.push_back(line);
   return lines;
 }
 
@@ -330,7 +347,7 @@ TEntry StringEntry(std::string name, std::string_view text) {
   const std::string head = (name.empty() ? "@" : Quoted(name)) + "=";
   TValue value{std::move(name), REG_SZ, true, std::string(text), {}};
   if (!HasLineBreak(text)) {
-    return TEntry{{head + Quoted(text)}, std::move(value)};
+    return TEntry{head + Quoted(text), std::move(value)};
   }
   value.Quoted = false;
   value.Text.clear();
@@ -352,17 +369,27 @@ void SetString(TDocument& doc, std::string_view root, std::string_view path, std
   // part it from the next key.
   const auto last = std::ranges::find_if(
       key->Entries.rbegin(), key->Entries.rend(),
-      [](const TEntry& entry) { return entry.Value || !Trim(entry.Lines[0]).empty(); });
+      [](const TEntry& entry) { return entry.Value || !Trim(FirstLine(entry.Lines)).empty(); });
   key->Entries.insert(last.base(), StringEntry(std::string(name), text));
 }
 
 std::vector<uint8_t> Render(const TDocument& doc) {
   std::string text;
-  const auto add = [&](const std::string& line) { text += line + doc.Newline; };
+  const auto add = [&](std::string_view line) {
+    text += line;
+    text += doc.Newline;
+  };
   std::ranges::for_each(doc.Prelude, add);
   for (const TKeySection& key : doc.Keys) {
     add(key.Line);
-    for (const TEntry& entry : key.Entries) std::ranges::for_each(entry.Lines, add);
+    for (const TEntry& entry : key.Entries) {
+      for (size_t start = 0;;) {
+        const size_t end = entry.Lines.find('\n', start);
+        add(std::string_view(entry.Lines).substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+    }
   }
   if (doc.Encoding == TEncoding::Utf16Le) {
     std::vector<uint8_t> bytes{0xFF, 0xFE};
@@ -388,14 +415,14 @@ std::vector<uint8_t> Render(const TDocument& doc) {
 // ERegistryException naming the line of the first fault.
 class TParser {
  public:
-  TParser(const std::filesystem::path& file, std::vector<std::string> lines)
+  TParser(const std::filesystem::path& file, std::vector<std::string_view> lines)
       : FFile(file), FLines(std::move(lines)) {}
 
   void Parse(TDocument& doc) {
     if (FLines.empty() || Trim(FLines[0]) != FormatHeader) {
       Fail("the first line is not \"" + std::string(FormatHeader) + "\"");
     }
-    doc.Prelude = {FLines[0]};
+    doc.Prelude = {std::string(FLines[0])};
     for (FLine = 1; FLine < FLines.size(); ++FLine) {
       const std::string_view line = Trim(FLines[FLine]);
       if (line.empty() || line.starts_with(';')) {
@@ -406,13 +433,13 @@ class TParser {
         if (doc.Keys.empty()) Fail("a value comes before the first key");
         const size_t first = FLine;
         TValue value = ParseValue(line);
-        TKeySection& key = doc.Keys.back();
-        if (FindValueEntry(key, value.Name) != key.Entries.end()) {
+        if (!FValueNames.insert(FoldedName(value.Name)).second) {
           FLine = first;
           Fail("the key has another value named \"" + value.Name + "\"");
         }
-        std::vector<std::string> lines(FLines.begin() + first, FLines.begin() + FLine + 1);
-        key.Entries.push_back(TEntry{std::move(lines), std::move(value)});
+        std::string lines(FLines[first]);
+        for (size_t i = first + 1; i <= FLine; ++i) (lines += '\n') += FLines[i];
+        doc.Keys.back().Entries.push_back(TEntry{std::move(lines), std::move(value)});
       } else {
         Fail("the line is neither a key, a value nor a comment");
       }
@@ -422,12 +449,19 @@ class TParser {
  private:
   [[noreturn]] void Fail(std::string_view why) const { FailDamaged(FFile, FLine + 1, why); }
 
-  static void AddLine(TDocument& doc, const std::string& line) {
+  static void AddLine(TDocument& doc, std::string_view line) {
     if (doc.Keys.empty()) {
-      doc.Prelude.push_back(line);
+      doc.Prelude.emplace_back(line);
     } else {
-      doc.Keys.back().Entries.push_back(TEntry{{line}, std::nullopt});
+      doc.Keys.back().Entries.push_back(TEntry{std::string(line), std::nullopt});
     }
+  }
+
+  // A name as the duplicate checks compare it: ASCII letters folded.
+  static std::string FoldedName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = LowerAscii(c);
+    return folded;
   }
 
   void ParseKey(TDocument& doc, std::string_view line) {
@@ -444,8 +478,12 @@ class TParser {
     if (split != std::string_view::npos && (path.empty() || HasEmptyPart(path))) {
       Fail("the key name has an empty part");
     }
-    if (FindSection(doc, root, path)) Fail("the key appears a second time");
-    doc.Keys.push_back(TKeySection{FLines[FLine], std::string(root), std::string(path), {}});
+    if (!FKeyNames.insert(FoldedName(root) + "\\" + FoldedName(path)).second) {
+      Fail("the key appears a second time");
+    }
+    FValueNames.clear();
+    doc.Keys.push_back(
+        TKeySection{std::string(FLines[FLine]), std::string(root), std::string(path), {}});
   }
 
   TValue ParseValue(std::string_view rest) {
@@ -550,12 +588,18 @@ class TParser {
   }
 
   const std::filesystem::path& FFile;
-  std::vector<std::string> FLines;
+  std::vector<std::string_view> FLines;
   size_t FLine = 0;  // index of the line being read
+  // The keys so far and the values of the current key, for the duplicate
+  // checks: sets keep a file of many keys or values from taking quadratic
+  // time.
+  std::unordered_set<std::string> FKeyNames;
+  std::unordered_set<std::string> FValueNames;
 };
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
+// The lines of text, each without its "\n" or "\r\n"; views into text.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
   for (size_t start = 0; start < text.size();) {
     const size_t end = std::min(text.find('\n', start), text.size());
     std::string_view line = text.substr(start, end - start);
@@ -568,20 +612,24 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 TDocument ParseDocument(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
   TDocument doc;
-  std::string text;
+  std::string decoded;  // the text of a UTF-16 file, in UTF-8
+  std::string_view text;
   if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
     doc.Encoding = TEncoding::Utf16Le;
     const std::span<const uint8_t> units = bytes.subspan(2);
-    const size_t flaw = DecodeUtf16(units, text, false);
+    const size_t flaw = DecodeUtf16(units, decoded, false);
     if (flaw != std::string::npos) {
       size_t lineNumber = 1;
       for (size_t i = 0; i + 1 < flaw; i += 2) lineNumber += units[i] == '\n' && units[i + 1] == 0;
       FailDamaged(file, lineNumber, "the text is not well-formed UTF-16");
     }
+    text = decoded;
   } else {
+    // UTF-8 is read where it lies, without a copy.
     const bool bom = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     if (bom) doc.Encoding = TEncoding::Utf8WithBom;
-    text.assign(bytes.begin() + (bom ? 3 : 0), bytes.end());
+    text = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+               .substr(bom ? 3 : 0);
   }
   const size_t firstBreak = text.find('\n');
   if (firstBreak != std::string::npos && firstBreak > 0 && text[firstBreak - 1] == '\r') {
@@ -591,19 +639,29 @@ TDocument ParseDocument(const std::filesystem::path& file, std::span<const uint8
   return doc;
 }
 
-// The settings as the file holds them now; no keys when there is no file.
-TDocument LoadDocument(const std::filesystem::path& file) {
-  std::error_code error;
-  const auto status = std::filesystem::status(file, error);
-  if (status.type() == std::filesystem::file_type::not_found) return TDocument{};
-  if (error) throw ERegistryException("Cannot read '" + file.string() + "': " + error.message());
-  std::vector<uint8_t> bytes;
-  try {
-    bytes = ReadFileBytes(file);
-  } catch (const ECodecError& e) {
-    throw ERegistryException(e.what());
+// What stat says of a file, to tell whether it changed since it was read.
+struct TFileStamp {
+  bool Exists = false;
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  timespec Modified{};
+  timespec Changed{};
+
+  bool operator==(const TFileStamp& o) const {
+    return Exists == o.Exists && Device == o.Device && Inode == o.Inode && Size == o.Size &&
+           Modified.tv_sec == o.Modified.tv_sec && Modified.tv_nsec == o.Modified.tv_nsec &&
+           Changed.tv_sec == o.Changed.tv_sec && Changed.tv_nsec == o.Changed.tv_nsec;
   }
-  return ParseDocument(file, bytes);
+};
+
+TFileStamp StampOf(const std::filesystem::path& file) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};  // no such file
+    throw ERegistryException("Cannot read '" + file.string() + "': " + std::strerror(errno));
+  }
+  return {true, status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
 
 // Writes the document to file, making its folder if need be; the reason on
@@ -615,6 +673,7 @@ std::optional<std::string> TryStore(const std::filesystem::path& file, const TDo
     std::filesystem::create_directories(folder, error);
     if (error) return "Cannot create folder '" + folder.string() + "': " + error.message();
   }
+  RemoveStaleTemporaryFiles(file);
   try {
     WriteFileAtomically(file, Render(doc));
   } catch (const ECodecError& e) {
@@ -622,6 +681,17 @@ std::optional<std::string> TryStore(const std::filesystem::path& file, const TDo
   }
   return std::nullopt;
 }
+
+// The text of a string or expandable-string value.
+std::string TextOf(const TValue& value) {
+  if (value.Quoted) return value.Text;
+  std::string text;
+  DecodeUtf16(value.Bytes, text, true);
+  return text;
+}
+
+// What the errors of the file-less functions call the text they parse.
+const std::filesystem::path MemoryName = "(settings text)";
 
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -636,6 +706,65 @@ std::string HomeFolder() {
 }
 
 }  // namespace
+
+// The file as the registry last read or wrote it.
+struct TRegistryCache {
+  TDocument Document;
+  TFileStamp Stamp;
+  // File times move in coarse steps (a few milliseconds), so a file changed
+  // twice within one step, its size unchanged, would keep its stamp. A file
+  // read while it was that young is not trusted: it is read again.
+  bool Trusted = true;
+};
+
+// True when the file was last modified more than a second before now.
+static bool OldEnough(const TFileStamp& stamp) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return stamp.Modified.tv_sec + 1 < now.tv_sec;
+}
+
+// The settings as the file holds them now, read only when the file changed
+// since the registry last read or wrote it.
+static const TDocument& CurrentDocument(std::unique_ptr<TRegistryCache>& cache,
+                                        const std::filesystem::path& file) {
+  const TFileStamp stamp = StampOf(file);
+  if (cache && cache->Trusted && cache->Stamp == stamp) return cache->Document;
+  cache.reset();  // let go of the old contents before reading the new
+  TDocument doc;
+  if (stamp.Exists) {
+    std::vector<uint8_t> bytes;
+    try {
+      bytes = ReadFileBytes(file);
+    } catch (const ECodecError& e) {
+      throw ERegistryException(e.what());
+    }
+    doc = ParseDocument(file, bytes);
+  }
+  cache = std::make_unique<TRegistryCache>(
+      TRegistryCache{std::move(doc), stamp, !stamp.Exists || OldEnough(stamp)});
+  return cache->Document;
+}
+
+// Writes doc to the file and keeps it as what the file holds; the reason on
+// failure.
+static std::optional<std::string> StoreDocument(std::unique_ptr<TRegistryCache>& cache,
+                                                const std::filesystem::path& file, TDocument doc) {
+  cache.reset();
+  if (std::optional<std::string> failure = TryStore(file, doc)) return failure;
+  // Another writer could replace the file between the rename and this stat;
+  // the store takes no lock against other writers in any case.
+  try {
+    cache = std::make_unique<TRegistryCache>(TRegistryCache{std::move(doc), StampOf(file), true});
+  } catch (const ERegistryException&) {
+    // Unknown now: the next operation reads the file.
+  }
+  return std::nullopt;
+}
+
+static std::string InFile(const std::filesystem::path& file) {
+  return " (settings file \"" + file.string() + "\")";
+}
 
 std::filesystem::path TRegistry::DefaultSettingsPath() {
   if (const char* file = std::getenv("VEMLO_SETTINGS"); file && *file) return file;
@@ -653,6 +782,11 @@ std::filesystem::path TRegistry::DefaultSettingsPath() {
   return std::filesystem::path(home) / ".config" / file;
 }
 
+TRegistry::TRegistry(std::filesystem::path file) : FFile(std::move(file)) {}
+TRegistry::~TRegistry() = default;
+TRegistry::TRegistry(TRegistry&&) noexcept = default;
+TRegistry& TRegistry::operator=(TRegistry&&) noexcept = default;
+
 void TRegistry::SetRootKey(TRootKey root) {
   if (root == FRootKey) return;
   FRootKey = root;
@@ -661,7 +795,7 @@ void TRegistry::SetRootKey(TRootKey root) {
 
 bool TRegistry::KeyExists(std::string_view path) {
   const std::optional<std::string> key = NormalKeyPath(path);
-  return key && HoldsKey(LoadDocument(FFile), RootName(FRootKey), *key);
+  return key && HoldsKey(CurrentDocument(FCache, FFile), RootName(FRootKey), *key);
 }
 
 bool TRegistry::OpenKey(std::string_view path, bool canCreate) {
@@ -670,14 +804,15 @@ bool TRegistry::OpenKey(std::string_view path, bool canCreate) {
     FOpenFailure = "'" + std::string(path) + "' is not a key path";
     return false;
   }
-  TDocument doc = LoadDocument(FFile);
-  if (!HoldsKey(doc, RootName(FRootKey), *key)) {
+  const TDocument& current = CurrentDocument(FCache, FFile);
+  if (!HoldsKey(current, RootName(FRootKey), *key)) {
     if (!canCreate) {
       FOpenFailure = "the key '" + *key + "' does not exist";
       return false;
     }
+    TDocument doc = current;
     AddSection(doc, RootName(FRootKey), *key);
-    if (std::optional<std::string> failure = TryStore(FFile, doc)) {
+    if (std::optional<std::string> failure = StoreDocument(FCache, FFile, std::move(doc))) {
       FOpenFailure = std::move(*failure);
       return false;
     }
@@ -694,35 +829,59 @@ void TRegistry::CloseKey() {
 
 bool TRegistry::ValueExists(std::string_view name) {
   if (!FCurrentPath) return false;
-  TDocument doc = LoadDocument(FFile);
-  return FindValue(doc, RootName(FRootKey), *FCurrentPath, name) != nullptr;
+  return FindValue(CurrentDocument(FCache, FFile), RootName(FRootKey), *FCurrentPath, name) !=
+         nullptr;
 }
 
 std::string TRegistry::ReadString(std::string_view name) {
   if (!FCurrentPath) return {};
-  TDocument doc = LoadDocument(FFile);
-  const TValue* value = FindValue(doc, RootName(FRootKey), *FCurrentPath, name);
+  const TValue* value =
+      FindValue(CurrentDocument(FCache, FFile), RootName(FRootKey), *FCurrentPath, name);
   if (!value) return {};
   if (value->Type != REG_SZ && value->Type != REG_EXPAND_SZ) {
-    throw ERegistryException("Invalid data type for '" + std::string(name) + "'");
+    throw ERegistryException("Invalid data type for '" + std::string(name) + "'" + InFile(FFile));
   }
-  if (value->Quoted) return value->Text;
-  std::string text;
-  DecodeUtf16(value->Bytes, text, true);
-  return text;
+  return TextOf(*value);
 }
 
 void TRegistry::WriteString(std::string_view name, std::string_view value) {
   const std::string failed = "Failed to set data for '" + std::string(name) + "'";
-  if (!FCurrentPath) {
-    throw ERegistryException(failed, FOpenFailure.empty() ? "no key is open" : FOpenFailure);
-  }
-  if (HasLineBreak(name)) throw ERegistryException(failed, "a value name cannot hold a line break");
-  TDocument doc = LoadDocument(FFile);
+  // The text says why, and names the file unless the reason does.
+  const auto fail = [&](std::string reason) {
+    std::string text = failed + ": " + reason;
+    if (reason.find(FFile.string()) == std::string::npos) text += InFile(FFile);
+    return ERegistryException(text, std::move(reason));
+  };
+  if (!FCurrentPath) throw fail(FOpenFailure.empty() ? "no key is open" : FOpenFailure);
+  if (HasLineBreak(name)) throw fail("a value name cannot hold a line break");
+  TDocument doc = CurrentDocument(FCache, FFile);
   SetString(doc, RootName(FRootKey), *FCurrentPath, name, value);
-  if (std::optional<std::string> failure = TryStore(FFile, doc)) {
-    throw ERegistryException(failed, std::move(*failure));
-  }
+  if (std::optional<std::string> failure = StoreDocument(FCache, FFile, std::move(doc)))
+    throw fail(std::move(*failure));
+}
+
+std::vector<uint8_t> RewriteSettings(std::span<const uint8_t> bytes) {
+  return Render(ParseDocument(MemoryName, bytes));
+}
+
+std::vector<uint8_t> WriteSettingsString(std::span<const uint8_t> bytes, std::string_view keyPath,
+                                         std::string_view name, std::string_view value) {
+  const std::optional<std::string> key = NormalKeyPath(keyPath);
+  if (!key) throw ERegistryException("'" + std::string(keyPath) + "' is not a key path");
+  if (HasLineBreak(name)) throw ERegistryException("a value name cannot hold a line break");
+  TDocument doc = ParseDocument(MemoryName, bytes);
+  SetString(doc, RootName(TRootKey::HKEY_LOCAL_MACHINE), *key, name, value);
+  return Render(doc);
+}
+
+std::optional<std::string> ReadSettingsString(std::span<const uint8_t> bytes,
+                                              std::string_view keyPath, std::string_view name) {
+  const std::optional<std::string> key = NormalKeyPath(keyPath);
+  if (!key) return std::nullopt;
+  const TDocument doc = ParseDocument(MemoryName, bytes);
+  const TValue* value = FindValue(doc, RootName(TRootKey::HKEY_LOCAL_MACHINE), *key, name);
+  if (!value || (value->Type != REG_SZ && value->Type != REG_EXPAND_SZ)) return std::nullopt;
+  return TextOf(*value);
 }
 
 }  // namespace vemlo

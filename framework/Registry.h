@@ -16,12 +16,15 @@
 // the key's default value. Hex data may run on over lines ending in "\".
 // Blank lines and lines starting with ";" are comments.
 //
-// Every operation reads the file anew, so a TRegistry always sees what is on
-// disk, and every change replaces the whole file atomically: a reader sees
-// the old file or the new one, never a mix. A rewrite keeps all it does not
-// change as it was: other keys, other values (names, order, types, spelling),
-// comments, line endings, the byte order mark and the text encoding (UTF-8,
-// or the UTF-16LE that regedit writes).
+// Every operation looks at the file first (stat) and reads it only when it
+// changed since this TRegistry last read or wrote it (or was less than a
+// second old when read: file times are too coarse to tell two changes within
+// a few milliseconds apart), so a TRegistry sees what is on disk while a
+// start-up that asks five questions reads the file once. Every change replaces the whole file
+// atomically: a reader sees the old file or the new one, never a mix; the temporary files of writes
+// that were killed half-way are removed by the next write. A rewrite keeps all it does not change
+// as it was: other keys, other values (names, order, types, spelling), comments, line endings, the
+// byte order mark and the text encoding (UTF-8, or the UTF-16LE that regedit writes).
 //
 // A file that does not exist holds no keys. A file that cannot be read, or
 // that is not in this format, raises ERegistryException on every operation
@@ -30,19 +33,23 @@
 // Key and value names compare without regard to the case of ASCII letters;
 // other characters must match exactly.
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vemlo {
 
 // Raised for a settings file that cannot be read or is damaged, for a value
 // of the wrong type, and for a value that cannot be written. The text is what
-// the user sees; Reason() keeps the system's own account of a failure to
-// write, which the text leaves out.
+// the user sees and names the settings file; Reason() is the part of it that
+// says why a write failed (the system's own account where there is one).
 class ERegistryException : public std::runtime_error {
  public:
   explicit ERegistryException(const std::string& text, std::string reason = {})
@@ -55,9 +62,14 @@ class ERegistryException : public std::runtime_error {
 
 enum class TRootKey { HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER };
 
+struct TRegistryCache;
+
 class TRegistry {
  public:
-  explicit TRegistry(std::filesystem::path file) : FFile(std::move(file)) {}
+  explicit TRegistry(std::filesystem::path file);
+  ~TRegistry();
+  TRegistry(TRegistry&&) noexcept;
+  TRegistry& operator=(TRegistry&&) noexcept;
 
   // Where the settings live: $VEMLO_SETTINGS if set and not empty; else
   // $XDG_CONFIG_HOME/vemlo/settings.reg if that is an absolute path; else
@@ -97,14 +109,17 @@ class TRegistry {
   bool ValueExists(std::string_view name);
   // The text of a string or expandable-string value (the latter as stored,
   // with its %VARIABLES% unexpanded); "" for a missing value. A value of any
-  // other type raises "Invalid data type for '<name>'".
+  // other type raises "Invalid data type for '<name>'", followed by
+  // ' (settings file "<path>")'.
   std::string ReadString(std::string_view name);
   // Sets a string value. A value of that name (in any case) keeps its place
   // and spelling and takes the new type and text; a new value goes after the
   // key's last value. A text with a line break is stored as hex(1), which
   // reads back the same. Raises "Failed to set data for '<name>'" when no key
-  // is open, the name has a line break or the file cannot be written;
-  // Reason() then says why.
+  // is open, the name has a line break or the file cannot be written,
+  // followed by ": " and the reason (Reason()), which for a failed write is
+  // the system's ("Cannot write '<path>': Permission denied"); a reason that
+  // does not name the file is followed by ' (settings file "<path>")'.
   void WriteString(std::string_view name, std::string_view value);
 
  private:
@@ -114,6 +129,26 @@ class TRegistry {
   // Why the last OpenKey could not create its key; reported by a write that
   // finds no key open.
   std::string FOpenFailure;
+  std::unique_ptr<TRegistryCache> FCache;  // the file as last read or written
 };
+
+// The settings file's format without the file, for the settings fuzzer.
+// Each function parses bytes as the contents of a settings file, raising
+// ERegistryException for damaged ones as TRegistry does, and works on the
+// key path below HKEY_LOCAL_MACHINE.
+//
+// RewriteSettings: the contents as a rewrite that changes nothing stores
+// them (a well-formed file comes back byte for byte, except that every line
+// ends in the file's first line ending).
+std::vector<uint8_t> RewriteSettings(std::span<const uint8_t> bytes);
+// WriteSettingsString: the contents after setting a string value, as
+// TRegistry::WriteString stores them; raises ERegistryException for a key
+// path that names no key and for a name with a line break.
+std::vector<uint8_t> WriteSettingsString(std::span<const uint8_t> bytes, std::string_view keyPath,
+                                         std::string_view name, std::string_view value);
+// ReadSettingsString: the text of a string or expandable-string value;
+// nullopt when there is no such value or it has another type.
+std::optional<std::string> ReadSettingsString(std::span<const uint8_t> bytes,
+                                              std::string_view keyPath, std::string_view name);
 
 }  // namespace vemlo

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -194,7 +199,8 @@ TEST_F(Registry, OnlyStringAndExpandableStringValuesReadAsText) {
       EXPECT_EQ(registry.ReadString("reg_showpause"), c.Text);
     } catch (const ERegistryException& e) {
       EXPECT_FALSE(c.Text);
-      EXPECT_EQ(std::string(e.what()), "Invalid data type for 'reg_showpause'");
+      EXPECT_EQ(std::string(e.what()),
+                "Invalid data type for 'reg_showpause' (settings file \"" + file.string() + "\")");
     }
   }
 }
@@ -328,8 +334,12 @@ TEST_F(Registry, UnwritableFolderFailsToSetDataAndLeavesNoTemporaryFile) {
     SettingsStep(registry);
     ADD_FAILURE() << "wrote the settings";
   } catch (const ERegistryException& e) {
-    EXPECT_EQ(std::string(e.what()), "Failed to set data for 'reg_Showpause'");
+    // The system's reason after the value's name, then the settings file.
+    EXPECT_EQ(std::string(e.what()), "Failed to set data for 'reg_Showpause': " + e.Reason() +
+                                         " (settings file \"" +
+                                         (blocker / "settings.reg").string() + "\")");
     EXPECT_NE(e.Reason().find(blocker.string()), std::string::npos) << e.Reason();
+    EXPECT_NE(e.Reason().find("Not a directory"), std::string::npos) << e.Reason();
   }
   EXPECT_EQ(Contents(blocker), "not a folder");
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"file"});
@@ -341,7 +351,9 @@ TEST_F(Registry, WriteWithoutAnOpenKeyFails) {
     registry.WriteString("reg_photodir", "c:\\");
     ADD_FAILURE() << "wrote without a key";
   } catch (const ERegistryException& e) {
-    EXPECT_EQ(std::string(e.what()), "Failed to set data for 'reg_photodir'");
+    EXPECT_EQ(std::string(e.what()),
+              "Failed to set data for 'reg_photodir': no key is open (settings file \"" +
+                  file.string() + "\")");
     EXPECT_EQ(e.Reason(), "no key is open");
   }
   EXPECT_FALSE(fs::exists(file));
@@ -370,10 +382,84 @@ TEST_F(Registry, WriteThatFailsPartWayKeepsTheOldFileAndRemovesItsTemporary) {
   std::signal(SIGXFSZ, savedSignal);
 
   ASSERT_TRUE(failure);
-  EXPECT_EQ(std::string(failure->what()), "Failed to set data for 'reg_photodir'");
-  EXPECT_NE(failure->Reason().find("too large"), std::string::npos) << failure->Reason();
+  EXPECT_EQ(std::string(failure->what()), "Failed to set data for 'reg_photodir': Cannot write '" +
+                                              file.string() + "': File too large");
   EXPECT_EQ(Contents(file), FirstRunFile);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.reg"});
+}
+
+TEST_F(Registry, AWriteRemovesTheTemporaryFilesOfWritesThatWereKilled) {
+  TRegistry first(file);
+  SettingsStep(first);
+  // A write killed half-way: the file size limit stops it with SIGXFSZ once
+  // its temporary file exists, before the rename.
+  {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit small{16, 16}, noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      std::signal(SIGXFSZ, SIG_DFL);
+      ::setrlimit(RLIMIT_FSIZE, &small);
+      TRegistry registry(file);
+      registry.SetRootKey(TRootKey::HKEY_LOCAL_MACHINE);
+      registry.OpenKey("software\\vemlo", false);
+      registry.WriteString("reg_photodir", "d:\\");
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+  }
+  ASSERT_EQ(FolderEntries().size(), 2u);  // the settings and the temporary
+  // A write of a process that still runs (this one), and a file of the
+  // user's that only looks alike, stay.
+  const std::string running = ".settings.reg." + std::to_string(::getpid()) + ".0.1.tmp";
+  Store(folder / running, "being written");
+  Store(folder / ".settings.reg.old", "the user's");
+
+  TRegistry registry = OpenVemlo();
+  registry.WriteString("reg_photodir", "e:\\");
+  std::vector<std::string> left = FolderEntries();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{running, ".settings.reg.old", "settings.reg"}));
+  EXPECT_EQ(registry.ReadString("reg_photodir"), "e:\\");
+}
+
+// Bytes the process has read so far, all files together.
+uint64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string field;
+  uint64_t value = 0;
+  while (io >> field >> value) {
+    if (field == "rchar:") return value;
+  }
+  return 0;
+}
+
+TEST_F(Registry, StartUpReadsALargeFileOnce) {
+  // Other programs' keys make the file large; ours comes last.
+  std::string text =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\other]\r\n";
+  for (int i = 0; text.size() < 4'000'000; ++i)
+    text += "\"value" + std::to_string(i) + "\"=\"" + std::string(40, 'x') + "\"\r\n";
+  text +=
+      "\r\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n\"reg_Showpause\"=\"5\"\r\n\"reg_phototarget\"="
+      "\"1\"\r\n";
+  Store(file, text);
+  fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  TRegistry registry(file);
+  const uint64_t before = BytesRead();
+  EXPECT_EQ(SettingsStep(registry), 5);  // five questions of the file
+  const uint64_t read = BytesRead() - before;
+  EXPECT_GE(read, text.size());
+  EXPECT_LT(read, 2 * text.size())
+      << "the file was read " << double(read) / double(text.size()) << " times";
+
+  // A change on disk is seen by the next question.
+  text.replace(text.find("\"5\""), 3, "\"7\"");
+  Store(file, text);
+  EXPECT_EQ(SettingsStep(registry), 7);
 }
 
 TEST_F(Registry, StringsRoundTripThroughTheFile) {
@@ -425,7 +511,10 @@ TEST_F(Registry, NamesWithLineBreaksAreRefusedRatherThanBreakingTheFile) {
       registry.WriteString(name, "x");
       ADD_FAILURE() << "wrote the value";
     } catch (const ERegistryException& e) {
-      EXPECT_EQ(std::string(e.what()), "Failed to set data for '" + name + "'");
+      EXPECT_EQ(std::string(e.what()),
+                "Failed to set data for '" + name +
+                    "': a value name cannot hold a line break (settings file \"" + file.string() +
+                    "\")");
     }
   }
   EXPECT_EQ(Contents(file), before);
