@@ -10,21 +10,32 @@
 namespace vemlo {
 namespace {
 
+// A pass reads its kind in row terms: for the columns the right edge is the
+// bottom one and the left edge the top one, and the codes line up.
+static_assert(int(TColumnBars::FromBottom) == int(TRowBars::FromRight) &&
+              int(TColumnBars::FromTop) == int(TRowBars::FromLeft) &&
+              int(TColumnBars::FromTopAndBottom) == int(TRowBars::FromBothSides) &&
+              int(TColumnBars::TopThenBottom) == int(TRowBars::LeftThenRight) &&
+              int(TColumnBars::BottomThenTop) == int(TRowBars::RightThenLeft));
+TRowBars InRowTerms(TColumnBars kind) {
+  return TRowBars(int(kind));
+}
+
 // One pass of the comb. extent is how far the bars have travelled along a
 // side of length along; the bands are stacked over a side of length across.
-// Row kinds name right and left; for columns read bottom and top.
-void AddBars(TAxisRects& comb, TAxisRects::TAxis axis, int extent, int along, int across,
-             int snapMargin, int kind) {
-  if (kind < 1 || kind > 5) return;
+void AddBars(TAxisRects& comb, TAxis axis, int extent, int along, int across, int snapMargin,
+             TRowBars kind) {
+  using enum TRowBars;
+  if (kind < FromRight || kind > RightThenLeft) return;
   int E = extent;
   if (E <= along) {
     // First phase. The snap makes the first set whole once it is less than
     // the margin short of the far edge.
     if (along < E + snapMargin) E = along;
     for (int i = 0; i < across + 5; i += 10) {
-      if (kind == 1 || kind == 5) comb.Add(axis, along - E, i, along, i + 5);
-      if (kind == 2 || kind == 4) comb.Add(axis, 0, i, E, i + 5);
-      if (kind == 3) {
+      if (kind == FromRight || kind == RightThenLeft) comb.Add(axis, along - E, i, along, i + 5);
+      if (kind == FromLeft || kind == LeftThenRight) comb.Add(axis, 0, i, E, i + 5);
+      if (kind == FromBothSides) {
         comb.Add(axis, 0, i + 5, E, i + 10);
         comb.Add(axis, along - E, i, along, i + 5);
       }
@@ -34,8 +45,9 @@ void AddBars(TAxisRects& comb, TAxisRects::TAxis axis, int extent, int along, in
     // E - along from its own edge.
     for (int i = 5; i < across + 5; i += 10) {
       comb.Add(axis, 0, i - 5, along, i);
-      if (kind == 1 || kind == 4) comb.Add(axis, 2 * along - E, i, along, i + 5);
-      if (kind == 2 || kind == 5) comb.Add(axis, 0, i, E - along, i + 5);
+      if (kind == FromRight || kind == LeftThenRight)
+        comb.Add(axis, 2 * along - E, i, along, i + 5);
+      if (kind == FromLeft || kind == RightThenLeft) comb.Add(axis, 0, i, E - along, i + 5);
     }
   }
 }
@@ -43,157 +55,197 @@ void AddBars(TAxisRects& comb, TAxisRects::TAxis axis, int extent, int along, in
 }  // namespace
 
 TRegion CreateBarsRegion(int horizontalExtent, int verticalExtent, int W, int H, int snapMargin,
-                         int rowsKind, int columnsKind) {
+                         TRowBars rows, TColumnBars columns) {
   TAxisRects comb;
   comb.Reserve(2 * ((W + 5) / 10 + (H + 5) / 10 + 2));  // the most bands both passes can build
-  AddBars(comb, TAxisRects::Horizontal, horizontalExtent, W, H, snapMargin, rowsKind);
-  AddBars(comb, TAxisRects::Vertical, verticalExtent, H, W, snapMargin, columnsKind);
+  AddBars(comb, TAxis::Horizontal, horizontalExtent, W, H, snapMargin, rows);
+  AddBars(comb, TAxis::Vertical, verticalExtent, H, W, snapMargin, InRowTerms(columns));
   return comb.Region();
 }
 
 void BarsInFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                      int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 0, W, H, S, 1, 0));
+  DrawThroughRegion(Display, Image,
+                    CreateBarsRegion(2 * X, 0, W, H, S, TRowBars::FromRight, TColumnBars::None));
 }
 
 void BarsInFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                     int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 0, W, H, S, 2, 0));
+  DrawThroughRegion(Display, Image,
+                    CreateBarsRegion(2 * X, 0, W, H, S, TRowBars::FromLeft, TColumnBars::None));
 }
 
 void BarsLeftThenRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 0, W, H, S, 4, 0));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(2 * X, 0, W, H, S, TRowBars::LeftThenRight, TColumnBars::None));
 }
 
 void BarsRightThenLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 0, W, H, S, 5, 0));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(2 * X, 0, W, H, S, TRowBars::RightThenLeft, TColumnBars::None));
 }
 
 void BarsFromBothSides(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(X, 0, W, H, 0, 3, 0));
+  DrawThroughRegion(Display, Image,
+                    CreateBarsRegion(X, 0, W, H, 0, TRowBars::FromBothSides, TColumnBars::None));
 }
 
 void BarsFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                     int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(0, 2 * Y, W, H, S, 0, 1));
+  DrawThroughRegion(Display, Image,
+                    CreateBarsRegion(0, 2 * Y, W, H, S, TRowBars::None, TColumnBars::FromBottom));
 }
 
 void BarsFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(0, 2 * Y, W, H, S, 0, 2));
+  DrawThroughRegion(Display, Image,
+                    CreateBarsRegion(0, 2 * Y, W, H, S, TRowBars::None, TColumnBars::FromTop));
 }
 
 void BarsTopThenBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(0, 2 * Y, W, H, S, 0, 4));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(0, 2 * Y, W, H, S, TRowBars::None, TColumnBars::TopThenBottom));
 }
 
 void BarsBottomThenTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                        int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(0, 2 * Y, W, H, S, 0, 5));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(0, 2 * Y, W, H, S, TRowBars::None, TColumnBars::BottomThenTop));
 }
 
 void BarsFromTopAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(0, Y, W, H, 0, 0, 3));
+  DrawThroughRegion(Display, Image,
+                    CreateBarsRegion(0, Y, W, H, 0, TRowBars::None, TColumnBars::FromTopAndBottom));
 }
 
 void CrissCrossRevealFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                      int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 1, 1));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(2 * X, 2 * Y, W, H, S, TRowBars::FromRight, TColumnBars::FromBottom));
 }
 
 void CrissCrossRevealFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                   int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 1, 2));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(2 * X, 2 * Y, W, H, S, TRowBars::FromRight, TColumnBars::FromTop));
 }
 
 void CrissCrossRevealFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                     int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 2, 1));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(2 * X, 2 * Y, W, H, S, TRowBars::FromLeft, TColumnBars::FromBottom));
 }
 
 void CrissCrossRevealFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                  int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 2, 2));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(2 * X, 2 * Y, W, H, S, TRowBars::FromLeft, TColumnBars::FromTop));
 }
 
 void CrissCrossRevealBounceFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                        int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 4, 4));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(2 * X, 2 * Y, W, H, S, TRowBars::LeftThenRight, TColumnBars::TopThenBottom));
 }
 
 void CrissCrossRevealBounceFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                           int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 4, 5));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(2 * X, 2 * Y, W, H, S, TRowBars::LeftThenRight, TColumnBars::BottomThenTop));
 }
 
 void CrissCrossRevealBounceFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                         int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 5, 4));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(2 * X, 2 * Y, W, H, S, TRowBars::RightThenLeft, TColumnBars::TopThenBottom));
 }
 
 void CrissCrossRevealBounceFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                            int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(2 * X, 2 * Y, W, H, S, 5, 5));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(2 * X, 2 * Y, W, H, S, TRowBars::RightThenLeft, TColumnBars::BottomThenTop));
 }
 
 void CrissCrossRevealFromRightTopAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                            int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(X, Y, W, H, S, 1, 3));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(X, Y, W, H, S, TRowBars::FromRight, TColumnBars::FromTopAndBottom));
 }
 
 void CrissCrossRevealFromLeftTopAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                           int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(X, Y, W, H, S, 2, 3));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(X, Y, W, H, S, TRowBars::FromLeft, TColumnBars::FromTopAndBottom));
 }
 
 void CrissCrossRevealFromLeftRightAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                             int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(X, Y, W, H, S, 3, 1));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(X, Y, W, H, S, TRowBars::FromBothSides, TColumnBars::FromBottom));
 }
 
 void CrissCrossRevealFromLeftRightAndTop(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                          int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(X, Y, W, H, S, 3, 2));
+  DrawThroughRegion(Display, Image,
+                    CreateBarsRegion(X, Y, W, H, S, TRowBars::FromBothSides, TColumnBars::FromTop));
 }
 
 void CrissCrossRevealFromTopLeftRightAndBottom(TBitmap& Display, const TBitmap& Image,
                                                const TRect& R, int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateBarsRegion(X, Y, W, H, 0, 3, 3));
+  DrawThroughRegion(
+      Display, Image,
+      CreateBarsRegion(X, Y, W, H, 0, TRowBars::FromBothSides, TColumnBars::FromTopAndBottom));
 }
 
 // Only where a bar from the right or bottom crosses one from the left or top.
 void CrissCrossRevealFromBottomLeftTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                             int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  TRegion region = CreateBarsRegion(2 * X, 2 * Y, W, H, S, 1, 1);
-  region &= CreateBarsRegion(2 * X, 2 * Y, W, H, S, 2, 2);
+  TRegion region =
+      CreateBarsRegion(2 * X, 2 * Y, W, H, S, TRowBars::FromRight, TColumnBars::FromBottom);
+  region &= CreateBarsRegion(2 * X, 2 * Y, W, H, S, TRowBars::FromLeft, TColumnBars::FromTop);
   DrawThroughRegion(Display, Image, region);
 }
 

@@ -8,51 +8,62 @@
 
 namespace vemlo {
 
-// The comb of one frame: bands 5 pixels thick on a 10-pixel period, the
-// first set starting at 0, 10, 20, ... and the second at 5, 15, 25, ...
-// Row bars grow along the width by horizontalExtent, column bars along the
-// height by verticalExtent; bands are built while their start is below the
-// side plus 5, so the last ones may reach past the far edge.
-//
-// Kinds (rows / columns):
-//   0  no bars (also any code outside 0 to 5)
-//   1  both sets from the right / bottom
-//   2  both sets from the left / top
-//   3  first set from the right / bottom, second from the left / top, at once
-//   4  first set from the left / top, then the second from the right / bottom
-//   5  first set from the right / bottom, then the second from the left / top
-//
-// An extent up to the side is the first phase: the first set travels (kind 3:
-// both sets), and once it is less than snapMargin short of the far edge it is
-// whole. Beyond the side is the second phase: the first set stays whole and
-// the second travels extent - side (kinds 1, 2, 4, 5). The result is the union
-// of the row bars and the column bars.
-TRegion CreateBarsRegion(int horizontalExtent, int verticalExtent, int W, int H, int snapMargin,
-                         int rowsKind, int columnsKind);
+// Which way the bars of one axis travel, with the codes the styles' table
+// gives them. "First set" are the bands starting at 0, 10, 20, ..., "second
+// set" those starting at 5, 15, 25, ... A code outside 0 to 5 builds nothing.
+enum class TRowBars {
+  None = 0,
+  FromRight = 1,      // both sets
+  FromLeft = 2,       // both sets
+  FromBothSides = 3,  // first set from the right, second from the left, at once
+  LeftThenRight = 4,  // first set from the left, then the second from the right
+  RightThenLeft = 5,  // first set from the right, then the second from the left
+};
+enum class TColumnBars {
+  None = 0,
+  FromBottom = 1,
+  FromTop = 2,
+  FromTopAndBottom = 3,  // first set from the bottom, second from the top, at once
+  TopThenBottom = 4,
+  BottomThenTop = 5,
+};
 
-void BarsInFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 60
-void BarsInFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 61
-void BarsLeftThenRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 62
-void BarsRightThenLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 63
-void BarsFromBothSides(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 64
-void BarsFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 71
-void BarsFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 72
-void BarsTopThenBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 73
-void BarsBottomThenTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 74
-void BarsFromTopAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 75
-void CrissCrossRevealFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 86
-void CrissCrossRevealFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 87
-void CrissCrossRevealFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 88
-void CrissCrossRevealFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 89
-void CrissCrossRevealBounceFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 90
-void CrissCrossRevealBounceFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 91
-void CrissCrossRevealBounceFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 92
-void CrissCrossRevealBounceFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 93
-void CrissCrossRevealFromRightTopAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 94
-void CrissCrossRevealFromLeftTopAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 95
-void CrissCrossRevealFromLeftRightAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 96
-void CrissCrossRevealFromLeftRightAndTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 97
-void CrissCrossRevealFromTopLeftRightAndBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 98
-void CrissCrossRevealFromBottomLeftTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 99
+// The comb of one frame: bands 5 pixels thick on a 10-pixel period. Row bars
+// grow along the width by horizontalExtent, column bars along the height by
+// verticalExtent; bands are built while their start is below the side plus
+// 5, so the last ones may reach past the far edge.
+//
+// An extent up to the side is the first phase: the first set travels
+// (FromBothSides: both sets), and once it is less than snapMargin short of
+// the far edge it is whole. Beyond the side is the second phase: the first
+// set stays whole and the second travels extent - side (the kinds other than
+// FromBothSides). The result is the union of the row bars and the column bars.
+TRegion CreateBarsRegion(int horizontalExtent, int verticalExtent, int W, int H, int snapMargin,
+                         TRowBars rows, TColumnBars columns);
+
+TEffectDrawFn BarsInFromRight;                            // 60
+TEffectDrawFn BarsInFromLeft;                             // 61
+TEffectDrawFn BarsLeftThenRight;                          // 62
+TEffectDrawFn BarsRightThenLeft;                          // 63
+TEffectDrawFn BarsFromBothSides;                          // 64
+TEffectDrawFn BarsFromBottom;                             // 71
+TEffectDrawFn BarsFromTop;                                // 72
+TEffectDrawFn BarsTopThenBottom;                          // 73
+TEffectDrawFn BarsBottomThenTop;                          // 74
+TEffectDrawFn BarsFromTopAndBottom;                       // 75
+TEffectDrawFn CrissCrossRevealFromBottomRight;            // 86
+TEffectDrawFn CrissCrossRevealFromTopRight;               // 87
+TEffectDrawFn CrissCrossRevealFromBottomLeft;             // 88
+TEffectDrawFn CrissCrossRevealFromTopLeft;                // 89
+TEffectDrawFn CrissCrossRevealBounceFromTopLeft;          // 90
+TEffectDrawFn CrissCrossRevealBounceFromBottomLeft;       // 91
+TEffectDrawFn CrissCrossRevealBounceFromTopRight;         // 92
+TEffectDrawFn CrissCrossRevealBounceFromBottomRight;      // 93
+TEffectDrawFn CrissCrossRevealFromRightTopAndBottom;      // 94
+TEffectDrawFn CrissCrossRevealFromLeftTopAndBottom;       // 95
+TEffectDrawFn CrissCrossRevealFromLeftRightAndBottom;     // 96
+TEffectDrawFn CrissCrossRevealFromLeftRightAndTop;        // 97
+TEffectDrawFn CrissCrossRevealFromTopLeftRightAndBottom;  // 98
+TEffectDrawFn CrissCrossRevealFromBottomLeftTopRight;     // 99
 
 }  // namespace vemlo

@@ -15,20 +15,22 @@
 
 namespace vemlo {
 
-void BlindVertically(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 136
-void BlindHorizontally(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 137
-void UnevenBlindFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 138
-void UnevenBlindFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 139
-void UnevenBlindFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 140
-void UnevenBlindFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 141
-void RectangularShred(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 142
+TEffectDrawFn BlindVertically;        // 136
+TEffectDrawFn BlindHorizontally;      // 137
+TEffectDrawFn UnevenBlindFromLeft;    // 138
+TEffectDrawFn UnevenBlindFromRight;   // 139
+TEffectDrawFn UnevenBlindFromTop;     // 140
+TEffectDrawFn UnevenBlindFromBottom;  // 141
+TEffectDrawFn RectangularShred;       // 142
 
 // A period, or an S that divides a side into periods, below one pixel is
 // taken as one pixel: a small picture at a low Step has S = 0, a Step above
 // 90 or a very elongated picture makes side div S = 0, and a tiny picture at
 // a low Progress has X or Y = 0. Every comb then still advances and no
 // division fails.
-inline int AtLeastOne(int value) { return value < 1 ? 1 : value; }
+inline int AtLeastOne(int value) {
+  return value < 1 ? 1 : value;
+}
 
 // Which way the slats of a comb follow the first one, and so when the comb
 // ends: a comb moving right (down) ends once a slat would start at or past

@@ -13,13 +13,13 @@ namespace vemlo {
 // line give an empty region.
 TRegion CreateTriangleRegion(int x1, int y1, int x2, int y2, int x3, int y3);
 
-void RevealDiagonalFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 110
-void RevealDiagonalFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 111
-void RevealDiagonalFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 112
-void RevealDiagonalFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 113
-void DiagonalSweepFromTopLeftBottomRightAnticlockwise(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 114
-void DiagonalSweepFromTopLeftBottomRightClockwise(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 115
-void StarburstClockwiseFromCenter(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 116
-void TriangularShredToTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 117
+TEffectDrawFn RevealDiagonalFromTopLeft;                         // 110
+TEffectDrawFn RevealDiagonalFromTopRight;                        // 111
+TEffectDrawFn RevealDiagonalFromBottomLeft;                      // 112
+TEffectDrawFn RevealDiagonalFromBottomRight;                     // 113
+TEffectDrawFn DiagonalSweepFromTopLeftBottomRightAnticlockwise;  // 114
+TEffectDrawFn DiagonalSweepFromTopLeftBottomRightClockwise;      // 115
+TEffectDrawFn StarburstClockwiseFromCenter;                      // 116
+TEffectDrawFn TriangularShredToTopLeft;                          // 117
 
 }  // namespace vemlo

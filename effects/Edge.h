@@ -19,39 +19,39 @@ namespace vemlo {
 void MirrorCopyRect(TCanvas& Canvas, const TRect& Dest, const TBitmap& Bitmap, const TRect& Source,
                     bool MirrorHorz, bool MirrorVert);
 
-void ExpandFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 1
-void ExpandFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 2
-void SlideInFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 3
-void SlideInFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 4
-void RevealFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 5
-void RevealFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 6
-void ExpandInFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 7
-void ExpandInFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 8
-void ExpandInToMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 9
-void ExpandOutFromMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 10
-void RevealOutFromMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 11
-void RevealInFromSides(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 12
-void ExpandInFromSides(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 13
-void UnrollFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 14
-void UnrollFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 15
-void BuildUpFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 16
-void BuildUpFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 17
-void ExpandFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 18
-void ExpandFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 19
-void SlideInFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 20
-void SlideInFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 21
-void RevealFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 22
-void RevealFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 23
-void ExpandInFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 24
-void ExpandInFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 25
-void ExpandInToMiddleHoriz(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 26
-void ExpandOutFromMiddleHoriz(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 27
-void RevealFromMiddleHoriz(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 28
-void SlideInFromTopBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 29
-void ExpandInFromTopBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 30
-void UnrollFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 31
-void UnrollFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 32
-void ExpandFromBottomBuildUp(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 33
-void ExpandInFromTopBuildUp(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 34
+TEffectDrawFn ExpandFromRight;           // 1
+TEffectDrawFn ExpandFromLeft;            // 2
+TEffectDrawFn SlideInFromRight;          // 3
+TEffectDrawFn SlideInFromLeft;           // 4
+TEffectDrawFn RevealFromLeft;            // 5
+TEffectDrawFn RevealFromRight;           // 6
+TEffectDrawFn ExpandInFromRight;         // 7
+TEffectDrawFn ExpandInFromLeft;          // 8
+TEffectDrawFn ExpandInToMiddle;          // 9
+TEffectDrawFn ExpandOutFromMiddle;       // 10
+TEffectDrawFn RevealOutFromMiddle;       // 11
+TEffectDrawFn RevealInFromSides;         // 12
+TEffectDrawFn ExpandInFromSides;         // 13
+TEffectDrawFn UnrollFromLeft;            // 14
+TEffectDrawFn UnrollFromRight;           // 15
+TEffectDrawFn BuildUpFromRight;          // 16
+TEffectDrawFn BuildUpFromLeft;           // 17
+TEffectDrawFn ExpandFromBottom;          // 18
+TEffectDrawFn ExpandFromTop;             // 19
+TEffectDrawFn SlideInFromBottom;         // 20
+TEffectDrawFn SlideInFromTop;            // 21
+TEffectDrawFn RevealFromTop;             // 22
+TEffectDrawFn RevealFromBottom;          // 23
+TEffectDrawFn ExpandInFromBottom;        // 24
+TEffectDrawFn ExpandInFromTop;           // 25
+TEffectDrawFn ExpandInToMiddleHoriz;     // 26
+TEffectDrawFn ExpandOutFromMiddleHoriz;  // 27
+TEffectDrawFn RevealFromMiddleHoriz;     // 28
+TEffectDrawFn SlideInFromTopBottom;      // 29
+TEffectDrawFn ExpandInFromTopBottom;     // 30
+TEffectDrawFn UnrollFromTop;             // 31
+TEffectDrawFn UnrollFromBottom;          // 32
+TEffectDrawFn ExpandFromBottomBuildUp;   // 33
+TEffectDrawFn ExpandInFromTopBuildUp;    // 34
 
 }  // namespace vemlo

@@ -3,20 +3,28 @@
 
 #include "effects/EffectTable.h"
 
-#include "effects/Edge.h"
+#include "effects/Bars.h"
+#include "effects/Blinds.h"
 #include "effects/Corner.h"
 #include "effects/Curved.h"
-#include "effects/Bars.h"
-#include "effects/Shreds.h"
 #include "effects/Diagonal.h"
+#include "effects/Edge.h"
 #include "effects/FadePivot.h"
-#include "effects/Scatter.h"
 #include "effects/Push.h"
-#include "effects/Blinds.h"
+#include "effects/Scatter.h"
+#include "effects/Shreds.h"
 #include "effects/Sweeps.h"
 
 namespace vemlo {
+namespace {
 
+// The mark of the styles whose procedures work on 32-bit pixels themselves.
+constexpr bool Uses32BitPixels = true;
+
+}  // namespace
+
+// One style a line, its number beside it.
+// clang-format off
 const std::array<TEffect, EffectCount + 1> EffectTable = {{
     {"Custom", nullptr},
     {"Expand from right", ExpandFromRight},  // 1
@@ -136,11 +144,11 @@ const std::array<TEffect, EffectCount + 1> EffectTable = {{
     {"Diagonal sweep from top left bottom right clockwise", DiagonalSweepFromTopLeftBottomRightClockwise},  // 115
     {"Starburst clockwise from center", StarburstClockwiseFromCenter},  // 116
     {"Triangular shred to top left", TriangularShredToTopLeft},  // 117
-    {"Fade", Fade},  // 118
-    {"Pivot from top left", PivotFromTopLeft},  // 119
-    {"Pivot from bottom left", PivotFromBottomLeft},  // 120
-    {"Pivot from top right", PivotFromTopRight},  // 121
-    {"Pivot from bottom right", PivotFromBottomRight},  // 122
+    {"Fade", Fade, Uses32BitPixels},  // 118
+    {"Pivot from top left", PivotFromTopLeft, Uses32BitPixels},  // 119
+    {"Pivot from bottom left", PivotFromBottomLeft, Uses32BitPixels},  // 120
+    {"Pivot from top right", PivotFromTopRight, Uses32BitPixels},  // 121
+    {"Pivot from bottom right", PivotFromBottomRight, Uses32BitPixels},  // 122
     {"Speckle appear from right", SpeckleAppearFromRight},  // 123
     {"Speckle appear from left", SpeckleAppearFromLeft},  // 124
     {"Speckle appear from bottom", SpeckleAppearFromBottom},  // 125
@@ -170,5 +178,6 @@ const std::array<TEffect, EffectCount + 1> EffectTable = {{
     {"Rotational rectangle", RotationalRectangle},  // 149
     {"Rotational star", RotationalStar},  // 150
 }};
+// clang-format on
 
 }  // namespace vemlo

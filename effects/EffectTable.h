@@ -27,12 +27,20 @@ namespace vemlo {
 
 using TShowStyle = int;
 
-using TEffectDrawProc = void (*)(TBitmap& Display, const TBitmap& Image, const TRect& R,
-                                 int Step, int Progress);
+// The type of every drawing procedure. The family headers declare their
+// procedures through it (`TEffectDrawFn Fade;`), so the signature is written
+// once, here.
+using TEffectDrawFn = void(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
+                           int Progress);
+using TEffectDrawProc = TEffectDrawFn*;
 
 struct TEffect {
   const char* Name;
   TEffectDrawProc Proc;
+  // The procedure reads and writes 32-bit pixels itself rather than drawing
+  // through the canvas (fade and the pivots); a view switching a running
+  // transition to such a style first lets the frame in composition finish.
+  bool Uses32BitPixels = false;
 };
 
 inline constexpr int EffectCount = 150;

@@ -41,10 +41,10 @@ TRotationFactors RotationFactors(long double Angle);
 // smaller than Source on either axis. Dest and Source are different bitmaps.
 void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int PX, int PY, long double Angle);
 
-void Fade(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 118
-void PivotFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 119
-void PivotFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 120
-void PivotFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 121
-void PivotFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 122
+TEffectDrawFn Fade;                  // 118
+TEffectDrawFn PivotFromTopLeft;      // 119
+TEffectDrawFn PivotFromBottomLeft;   // 120
+TEffectDrawFn PivotFromTopRight;     // 121
+TEffectDrawFn PivotFromBottomRight;  // 122
 
 }  // namespace vemlo

@@ -7,13 +7,13 @@
 
 namespace vemlo {
 
-void PushRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 128
-void PushLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 129
-void PushAndSqueezeRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 130
-void PushAndSqueezeLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 131
-void PushDown(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 132
-void PushUp(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 133
-void PushAndSqeezeDown(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 134
-void PushAndSqeezeUp(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 135
+TEffectDrawFn PushRight;            // 128
+TEffectDrawFn PushLeft;             // 129
+TEffectDrawFn PushAndSqueezeRight;  // 130
+TEffectDrawFn PushAndSqueezeLeft;   // 131
+TEffectDrawFn PushDown;             // 132
+TEffectDrawFn PushUp;               // 133
+TEffectDrawFn PushAndSqeezeDown;    // 134
+TEffectDrawFn PushAndSqeezeUp;      // 135
 
 }  // namespace vemlo

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "effects/AxisRects.h"
 #include "effects/Drawing.h"
 #include "effects/ProgressExtents.h"
 #include "effects/Random.h"
@@ -19,20 +20,16 @@ namespace {
 // band, which overlaps it).
 class TSpeckleRects {
  public:
-  enum TAxis { Horizontal, Vertical };
-
   // Starts a pass whose pieces are keyed 0 (the strip) to cellCount.
   void BeginPass(TAxis axis, int cellCount) {
     FAxis = axis;
     FLatestOfKey.assign(size_t(cellCount) + 1, -1);
   }
 
-  // A piece in the pass's own terms: "along" is the way its strip grows (x
-  // for the horizontal mode, y for the vertical one), "across" the way its
-  // bands are stacked.
+  // A piece in the pass's own terms (see AxisRects.h): "along" is the way
+  // its strip grows, "across" the way its bands are stacked.
   void Add(int key, int along0, int across0, int along1, int across1) {
-    const TRect r = FAxis == Horizontal ? TRect{along0, across0, along1, across1}
-                                        : TRect{across0, along0, across1, along1};
+    const TRect r = AxisRect(FAxis, along0, across0, along1, across1);
     if (IsRectEmpty(r)) return;
     int& latest = FLatestOfKey[size_t(key)];
     const int previous = int(FRects.size()) - 1;
@@ -58,19 +55,27 @@ class TSpeckleRects {
     return true;
   }
 
-  TAxis FAxis = Horizontal;
+  TAxis FAxis = TAxis::Horizontal;
   std::vector<int> FLatestOfKey;
   std::vector<TRect> FRects;
 };
 
+// A pass reads its direction in horizontal terms: for the vertical pass the
+// right edge is the bottom one and the left edge the top one.
+static_assert(int(TVerticalSpeckles::FromBottom) == int(THorizontalSpeckles::FromRight) &&
+              int(TVerticalSpeckles::FromTop) == int(THorizontalSpeckles::FromLeft));
+THorizontalSpeckles InHorizontalTerms(TVerticalSpeckles direction) {
+  return THorizontalSpeckles(int(direction));
+}
+
 // One pass: a strip extent deep at the far edge of a side of length along
-// (mode 1) or at its near edge (any other mode), over a side of length
+// (FromRight) or at its near edge (any other code), over a side of length
 // across, in bands with their own scatter of cells just beyond the strip.
-void AddSpeckles(TSpeckleRects& speckles, TSpeckleRects::TAxis axis, int extent, int along,
-                 int across, int mode) {
-  if (mode == 0) return;
+void AddSpeckles(TSpeckleRects& speckles, TAxis axis, int extent, int along, int across,
+                 THorizontalSpeckles direction) {
+  if (direction == THorizontalSpeckles::None) return;
   const auto [e, f, n, m] = SpeckleZone(along, extent);
-  const bool fromFarEdge = mode == 1;
+  const bool fromFarEdge = direction == THorizontalSpeckles::FromRight;
   const int edge = fromFarEdge ? along - extent : extent;  // the strip's moving edge
   speckles.BeginPass(axis, n);
   for (int a = 0; a < across; a += f / 2) {
@@ -99,35 +104,44 @@ TSpeckleZone SpeckleZone(int side, int extent) {
   return {e, f, e / f, (3 * e / f) / 4};
 }
 
-TRegion CreateSpeckleRegion(int X, int Y, int W, int H, int horizontalMode, int verticalMode) {
+TRegion CreateSpeckleRegion(int X, int Y, int W, int H, THorizontalSpeckles horizontal,
+                            TVerticalSpeckles vertical) {
   TSpeckleRects speckles;
-  AddSpeckles(speckles, TSpeckleRects::Horizontal, X, W, H, horizontalMode);
-  AddSpeckles(speckles, TSpeckleRects::Vertical, Y, H, W, verticalMode);
+  AddSpeckles(speckles, TAxis::Horizontal, X, W, H, horizontal);
+  AddSpeckles(speckles, TAxis::Vertical, Y, H, W, InHorizontalTerms(vertical));
   return speckles.Region();
 }
 
 void SpeckleAppearFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                             int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateSpeckleRegion(X, Y, W, H, 1, 0));
+  DrawThroughRegion(
+      Display, Image,
+      CreateSpeckleRegion(X, Y, W, H, THorizontalSpeckles::FromRight, TVerticalSpeckles::None));
 }
 
 void SpeckleAppearFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateSpeckleRegion(X, Y, W, H, 2, 0));
+  DrawThroughRegion(
+      Display, Image,
+      CreateSpeckleRegion(X, Y, W, H, THorizontalSpeckles::FromLeft, TVerticalSpeckles::None));
 }
 
 void SpeckleAppearFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                              int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateSpeckleRegion(X, Y, W, H, 0, 1));
+  DrawThroughRegion(
+      Display, Image,
+      CreateSpeckleRegion(X, Y, W, H, THorizontalSpeckles::None, TVerticalSpeckles::FromBottom));
 }
 
 void SpeckleAppearFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateSpeckleRegion(X, Y, W, H, 0, 2));
+  DrawThroughRegion(
+      Display, Image,
+      CreateSpeckleRegion(X, Y, W, H, THorizontalSpeckles::None, TVerticalSpeckles::FromTop));
 }
 
 // Squares 2G wide on a grid of step G, each with its own number from a

@@ -20,21 +20,25 @@ struct TSpeckleZone {
 };
 TSpeckleZone SpeckleZone(int side, int extent);
 
-// The region of a speckle frame: a strip X wide (horizontal mode) or Y high
-// (vertical mode) in bands CellSize thick starting CellSize / 2 apart, each
-// band with its own scatter. For cell i = CellCount down to 1 a band draws
-// RandomInt(i) and takes the cell when the number is at most 1 (near) or 0
-// (far), so cell 1 is always taken and the scatter thins with distance.
-// Bands are drawn top to bottom (horizontal) or left to right (vertical).
-//
-// Modes: 0 nothing; 1 strip at the right / bottom edge; any other value
-// strip at the left / top edge. The horizontal pass runs before the vertical.
-TRegion CreateSpeckleRegion(int X, int Y, int W, int H, int horizontalMode, int verticalMode);
+// Where the strip of each direction grows from, with the codes the styles'
+// table gives them. Any code other than 0 and 1 acts as 2.
+enum class THorizontalSpeckles { None = 0, FromRight = 1, FromLeft = 2 };
+enum class TVerticalSpeckles { None = 0, FromBottom = 1, FromTop = 2 };
 
-void SpeckleAppearFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 123
-void SpeckleAppearFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 124
-void SpeckleAppearFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 125
-void SpeckleAppearFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 126
-void RandomSquaresAppear(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 127
+// The region of a speckle frame: a strip X wide (horizontal direction) or Y
+// high (vertical direction) in bands CellSize thick starting CellSize / 2
+// apart, each band with its own scatter. For cell i = CellCount down to 1 a
+// band draws RandomInt(i) and takes the cell when the number is at most 1
+// (near) or 0 (far), so cell 1 is always taken and the scatter thins with
+// distance. Bands are drawn top to bottom (horizontal) or left to right
+// (vertical); the horizontal pass runs before the vertical one.
+TRegion CreateSpeckleRegion(int X, int Y, int W, int H, THorizontalSpeckles horizontal,
+                            TVerticalSpeckles vertical);
+
+TEffectDrawFn SpeckleAppearFromRight;   // 123
+TEffectDrawFn SpeckleAppearFromLeft;    // 124
+TEffectDrawFn SpeckleAppearFromBottom;  // 125
+TEffectDrawFn SpeckleAppearFromTop;     // 126
+TEffectDrawFn RandomSquaresAppear;      // 127
 
 }  // namespace vemlo

@@ -18,14 +18,24 @@ int Jitter(int J) {
   return r1 - r2;
 }
 
+// A pass reads its kind in horizontal terms: for the vertical bands the
+// right edge is the bottom one, the left edge the top one and the vertical
+// middle line the horizon.
+static_assert(int(TVerticalShreds::FromBottom) == int(THorizontalShreds::FromRight) &&
+              int(TVerticalShreds::FromTop) == int(THorizontalShreds::FromLeft) &&
+              int(TVerticalShreds::FromHorizon) == int(THorizontalShreds::OutFromMiddle) &&
+              int(TVerticalShreds::InToHorizon) == int(THorizontalShreds::InToMiddle));
+THorizontalShreds InHorizontalTerms(TVerticalShreds kind) {
+  return THorizontalShreds(int(kind));
+}
+
 // One pass. extent is how far the bands have grown along a side of length
-// along; they are stacked over a side of length across. Kinds name the
-// horizontal bands' edges (right, left); for vertical bands read bottom, top.
-// A jitter larger than the extent turns a piece around its anchor: outside
-// the picture for an edge, across the middle line for kind 3.
-void AddShreds(TAxisRects& shreds, TAxisRects::TAxis axis, int extent, int along, int across,
-               int kind) {
-  if (kind == 0) return;
+// along; they are stacked over a side of length across. A jitter larger than
+// the extent turns a piece around its anchor: outside the picture for an
+// edge, across the middle line for OutFromMiddle.
+void AddShreds(TAxisRects& shreds, TAxis axis, int extent, int along, int across,
+               THorizontalShreds kind) {
+  if (kind == THorizontalShreds::None) return;
   const int E = extent;
   const int L = along;
   const int J = E < L ? L / 7 : 0;
@@ -33,17 +43,17 @@ void AddShreds(TAxisRects& shreds, TAxisRects::TAxis axis, int extent, int along
   for (int a = 0; a < across; a += 5) {
     const int b = a + thickness;
     switch (kind) {
-      case 1:
+      case THorizontalShreds::FromRight:
         shreds.Add(axis, L - E + Jitter(J), a, L, b);
         break;
-      case 2:
+      case THorizontalShreds::FromLeft:
         shreds.Add(axis, 0, a, E + Jitter(J), b);
         break;
-      case 3:
+      case THorizontalShreds::OutFromMiddle:
         shreds.Add(axis, (L - E + Jitter(J)) / 2, a, L / 2, b);
         shreds.Add(axis, L / 2, a, (L + E + Jitter(J)) / 2, b);
         break;
-      default:
+      default:  // InToMiddle, and any code outside 0 to 3
         shreds.Add(axis, L - (E + Jitter(J)) / 2, a, L, b);
         shreds.Add(axis, 0, a, (E + Jitter(J)) / 2, b);
         break;
@@ -54,120 +64,156 @@ void AddShreds(TAxisRects& shreds, TAxisRects::TAxis axis, int extent, int along
 }  // namespace
 
 TRegion CreateShredRegion(int horizontalExtent, int verticalExtent, int W, int H,
-                          int horizontalKind, int verticalKind) {
+                          THorizontalShreds horizontal, TVerticalShreds vertical) {
   TAxisRects shreds;
   shreds.Reserve(2 * (W / 5 + H / 5 + 2));  // the most bands both passes can build
-  AddShreds(shreds, TAxisRects::Horizontal, horizontalExtent, W, H, horizontalKind);
-  AddShreds(shreds, TAxisRects::Vertical, verticalExtent, H, W, verticalKind);
+  AddShreds(shreds, TAxis::Horizontal, horizontalExtent, W, H, horizontal);
+  AddShreds(shreds, TAxis::Vertical, verticalExtent, H, W, InHorizontalTerms(vertical));
   return shreds.Region();
 }
 
 void UnevenShredFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, 0, W, H, 1, 0));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, 0, W, H, THorizontalShreds::FromRight, TVerticalShreds::None));
 }
 
 void UnevenShredFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, 0, W, H, 2, 0));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, 0, W, H, THorizontalShreds::FromLeft, TVerticalShreds::None));
 }
 
 void UnevenShredOutFromMiddleHoriz(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                    int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, 0, W, H, 3, 0));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, 0, W, H, THorizontalShreds::OutFromMiddle, TVerticalShreds::None));
 }
 
 void UnevenShredInToMiddleHoriz(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                 int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, 0, W, H, 4, 0));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, 0, W, H, THorizontalShreds::InToMiddle, TVerticalShreds::None));
 }
 
 void UnvenShredFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(0, Y, W, H, 0, 1));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(0, Y, W, H, THorizontalShreds::None, TVerticalShreds::FromBottom));
 }
 
 void UnevenShredFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                         int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(0, Y, W, H, 0, 2));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(0, Y, W, H, THorizontalShreds::None, TVerticalShreds::FromTop));
 }
 
 void UnevenShredFromHorizon(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                             int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(0, Y, W, H, 0, 3));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(0, Y, W, H, THorizontalShreds::None, TVerticalShreds::FromHorizon));
 }
 
 void UnevenShredInToHorizon(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                             int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(0, Y, W, H, 0, 4));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(0, Y, W, H, THorizontalShreds::None, TVerticalShreds::InToHorizon));
 }
 
 void UnevenShredFromBottomAndRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                    int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 1, 1));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, Y, W, H, THorizontalShreds::FromRight, TVerticalShreds::FromBottom));
 }
 
 void UnevenShredFromTopAndRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                 int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 1, 2));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, Y, W, H, THorizontalShreds::FromRight, TVerticalShreds::FromTop));
 }
 
 void UnevenShredFromBottomAndLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                   int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 2, 1));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, Y, W, H, THorizontalShreds::FromLeft, TVerticalShreds::FromBottom));
 }
 
 void UnevenShredFromTopAndLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 2, 2));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, Y, W, H, THorizontalShreds::FromLeft, TVerticalShreds::FromTop));
 }
 
 void UnevenShredFromHorizAndRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                   int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 1, 3));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, Y, W, H, THorizontalShreds::FromRight, TVerticalShreds::FromHorizon));
 }
 
 void UnevenShredFromHorizAndLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                                  int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 2, 3));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, Y, W, H, THorizontalShreds::FromLeft, TVerticalShreds::FromHorizon));
 }
 
 void UnevenShredFromBottomAndVertMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                         int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 3, 1));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, Y, W, H, THorizontalShreds::OutFromMiddle, TVerticalShreds::FromBottom));
 }
 
 void UnevenShredFromTopAndVertMiddle(TBitmap& Display, const TBitmap& Image, const TRect& R,
                                      int Step, int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 3, 2));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, Y, W, H, THorizontalShreds::OutFromMiddle, TVerticalShreds::FromTop));
 }
 
 void UnevenShredFromCentre(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 3, 3));
+  DrawThroughRegion(Display, Image,
+                    CreateShredRegion(X, Y, W, H, THorizontalShreds::OutFromMiddle,
+                                      TVerticalShreds::FromHorizon));
 }
 
 void UnevenShredToCentre(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                          int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(Display, Image, CreateShredRegion(X, Y, W, H, 4, 4));
+  DrawThroughRegion(
+      Display, Image,
+      CreateShredRegion(X, Y, W, H, THorizontalShreds::InToMiddle, TVerticalShreds::InToHorizon));
 }
 
 }  // namespace vemlo

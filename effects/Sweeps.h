@@ -16,14 +16,14 @@
 
 namespace vemlo {
 
-void SweepClockwise(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 143
-void SweepAnticlockwise(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 144
-void RectanglesApearFromLeftAndDisapearToRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 145
-void RectanglesApearFromRightAndDisapearToLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 146
-void RectanglesApearFromUpAndDisapearToBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 147
-void RectanglesApearFromBottomAndDisapearToUp(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 148
-void RotationalRectangle(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 149
-void RotationalStar(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress);  // 150
+TEffectDrawFn SweepClockwise;                             // 143
+TEffectDrawFn SweepAnticlockwise;                         // 144
+TEffectDrawFn RectanglesApearFromLeftAndDisapearToRight;  // 145
+TEffectDrawFn RectanglesApearFromRightAndDisapearToLeft;  // 146
+TEffectDrawFn RectanglesApearFromUpAndDisapearToBottom;   // 147
+TEffectDrawFn RectanglesApearFromBottomAndDisapearToUp;   // 148
+TEffectDrawFn RotationalRectangle;                        // 149
+TEffectDrawFn RotationalStar;                             // 150
 
 // The outline of a circle sector about (cx, cy): the centre, then n points
 // of the arc of the given radius at startAngle, startAngle + d, ... up to

@@ -6,26 +6,14 @@
 #include <vector>
 
 #include "effects/Bars.h"
+#include "tests/support/EffectFrames.h"
 #include "tests/support/Pictures.h"
 
 namespace vemlo {
 namespace {
 
-// The frame of a style drawn over picture 1 with picture 2 as the new one.
-TBitmap DrawnFrame(int style, int w, int h, int step, int progress) {
-  TBitmap display = test::CoordinatePicture(w, h, 1);
-  const TBitmap image = test::CoordinatePicture(w, h, 2);
-  EffectTable[size_t(style)].Proc(display, image, {0, 0, w, h}, step, progress);
-  return display;
-}
-
-// Picture 2 inside shown, picture 1 elsewhere.
-TBitmap FrameShowing(const TRegion& shown, int w, int h) {
-  TBitmap b(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b.At(x, y) = test::Coded(x, y, shown.Contains(x, y) ? 2 : 1);
-  return b;
-}
+using test::DrawFrame;
+using test::FrameShowing;
 
 // Bands 5 tall every 10 rows from first while below limit, each (left, right).
 std::vector<TRect> RowBands(int first, int limit, int left, int right) {
@@ -61,6 +49,8 @@ TEST(BarsStyles, FramesShowExactlyTheirComb) {
        Union({RowBands(0, 505, 60, 1000)})},
       {"first set 40 short, less than the snap margin of 44: whole", 60, 1000, 500, 4, 48,
        Union({RowBands(0, 505, 0, 1000)})},
+      {"first set 2 short, exactly the snap margin of 2: not snapped", 60, 40, 20, 4, 48,
+       Union({RowBands(0, 20, 2, 40)})},
       {"doubled extent equal to W: first set whole, no second set", 62, 40, 20, 1, 50,
        Union({RowBands(0, 20, 0, 40)})},
       {"the band at 765 of a 766-row picture is built", 60, 1000, 766, 4, 99,
@@ -81,7 +71,7 @@ TEST(BarsStyles, FramesShowExactlyTheirComb) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(test::SameBitmap(DrawnFrame(c.style, c.w, c.h, c.step, c.progress),
+    EXPECT_TRUE(test::SameBitmap(DrawFrame(c.style, c.w, c.h, c.step, c.progress),
                                  FrameShowing(c.shown, c.w, c.h)));
   }
 }
@@ -93,7 +83,7 @@ TEST(BarsStyles, CrissCrossBeforeAQuarterShowsOnlyCornerSquares) {
   const int w = 774, h = 600;
   for (int progress = 1; progress < 25; ++progress) {
     SCOPED_TRACE(progress);
-    const TBitmap frame = DrawnFrame(99, w, h, 4, progress);
+    const TBitmap frame = DrawFrame(99, w, h, 4, progress);
     std::vector<TRect> shown;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
@@ -113,10 +103,12 @@ TEST(BarsStyles, CrissCrossBeforeAQuarterShowsOnlyCornerSquares) {
 TEST(BarsStyles, CrissCrossIsTheIntersectionOfTheTwoCombs) {
   const int w = 60, h = 40;
   const int X = 42, Y = 28, S = 1;  // the frame values of 60 x 40 at progress 70, step 1
-  const TRegion fromRightAndBottom = CreateBarsRegion(2 * X, 2 * Y, w, h, S, 1, 1);
-  const TRegion fromLeftAndTop = CreateBarsRegion(2 * X, 2 * Y, w, h, S, 2, 2);
+  const TRegion fromRightAndBottom =
+      CreateBarsRegion(2 * X, 2 * Y, w, h, S, TRowBars::FromRight, TColumnBars::FromBottom);
+  const TRegion fromLeftAndTop =
+      CreateBarsRegion(2 * X, 2 * Y, w, h, S, TRowBars::FromLeft, TColumnBars::FromTop);
   const TRegion both = fromRightAndBottom & fromLeftAndTop;
-  EXPECT_TRUE(test::SameBitmap(DrawnFrame(99, w, h, 1, 70), FrameShowing(both, w, h)));
+  EXPECT_TRUE(test::SameBitmap(DrawFrame(99, w, h, 1, 70), FrameShowing(both, w, h)));
   // (37, 17) lies on a second-set row bar from the right, 24 long, and on
   // no bar from the left or top: shown by one comb only, so not drawn.
   EXPECT_TRUE(fromRightAndBottom.Contains(37, 17));
@@ -127,19 +119,22 @@ TEST(BarsStyles, CrissCrossIsTheIntersectionOfTheTwoCombs) {
 TEST(CreateBarsRegion, AnExtentEqualToTheSideIsStillTheFirstPhase) {
   // Only kind 3 tells the phases apart there: in the first phase both of its
   // sets are whole, in the second only the first set would be.
-  const TRegion whole = CreateBarsRegion(40, 20, 40, 20, 0, 3, 3);
+  const TRegion whole =
+      CreateBarsRegion(40, 20, 40, 20, 0, TRowBars::FromBothSides, TColumnBars::FromTopAndBottom);
   EXPECT_EQ(whole & TRegion({0, 0, 40, 20}), TRegion({0, 0, 40, 20}));
-  EXPECT_TRUE(CreateBarsRegion(40, 0, 40, 20, 0, 3, 0).Contains(0, 5));
+  EXPECT_TRUE(CreateBarsRegion(40, 0, 40, 20, 0, TRowBars::FromBothSides, TColumnBars::None)
+                  .Contains(0, 5));
 }
 
 TEST(CreateBarsRegion, KindsOutsideOneToFiveBuildNothing) {
-  EXPECT_TRUE(CreateBarsRegion(60, 60, 40, 20, 2, 0, 7).IsEmpty());
-  EXPECT_TRUE(CreateBarsRegion(10, 10, 40, 20, 0, -1, 6).IsEmpty());
+  EXPECT_TRUE(CreateBarsRegion(60, 60, 40, 20, 2, TRowBars::None, TColumnBars{7}).IsEmpty());
+  EXPECT_TRUE(CreateBarsRegion(10, 10, 40, 20, 0, TRowBars{-1}, TColumnBars{6}).IsEmpty());
 }
 
 TEST(CreateBarsRegion, ZeroExtentsCoverNothing) {
   for (int kind = 1; kind <= 5; ++kind)
-    EXPECT_TRUE(CreateBarsRegion(0, 0, 40, 20, 0, kind, kind).IsEmpty()) << kind;
+    EXPECT_TRUE(CreateBarsRegion(0, 0, 40, 20, 0, TRowBars{kind}, TColumnBars{kind}).IsEmpty())
+        << kind;
 }
 
 }  // namespace

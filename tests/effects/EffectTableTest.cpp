@@ -10,14 +10,10 @@ namespace {
 
 TEST(EffectTable, EveryStyleHasAProcedureAndTheListedName) {
   const std::pair<int, const char*> samples[] = {
-      {1, "Expand from right"},
-      {18, "Expand from bottom"},
-      {33, "Expand from bottom"},
-      {34, "Expand in from top"},
-      {76, "Unven shred from bottom"},
-      {116, "Starburst clockwise from center"},
-      {134, "Push and sqeeze down"},
-      {145, "Rectangles apear from left and disapear to right"},
+      {1, "Expand from right"},        {18, "Expand from bottom"},
+      {33, "Expand from bottom"},      {34, "Expand in from top"},
+      {76, "Unven shred from bottom"}, {116, "Starburst clockwise from center"},
+      {134, "Push and sqeeze down"},   {145, "Rectangles apear from left and disapear to right"},
       {150, "Rotational star"},
   };
   for (const auto& [style, name] : samples) EXPECT_EQ(StyleName(style), name) << style;
@@ -32,6 +28,12 @@ TEST(EffectTable, EveryStyleHasAProcedureAndTheListedName) {
   }
   EXPECT_EQ(names.size(), 148u);  // styles 33 and 34 repeat two names
   EXPECT_EQ(procs.size(), 150u);  // but every style draws with its own procedure
+}
+
+TEST(EffectTable, OnlyFadeAndThePivotsWorkOn32BitPixels) {
+  for (int style = 0; style <= EffectCount; ++style)
+    EXPECT_EQ(EffectTable[size_t(style)].Uses32BitPixels, style >= 118 && style <= 122)
+        << style << " " << EffectTable[size_t(style)].Name;
 }
 
 TEST(StyleOfName, FirstMatchInTableOrderWithoutRegardToCase) {

@@ -16,11 +16,8 @@ namespace {
 
 class SpecklesTest : public test::SeedKeepingTest {};
 
-// Frames at the view's default step.
-TBitmap DrawnFrame(int style, int w, int h, int progress) {
-  return test::DrawFrame(style, w, h, 4, progress);
-}
-
+using test::DefaultStep;
+using test::DrawFrame;
 using test::FrameShowing;
 
 bool IsNew(const TBitmap& frame, int x, int y) {
@@ -64,7 +61,7 @@ TEST_F(SpecklesTest, StripAndScatterAtHalfWay) {
     SCOPED_TRACE(c.style);
     const uint32_t start = 31337u;
     RandomSeed = start;
-    const TBitmap frame = DrawnFrame(c.style, c.w, c.h, 50);
+    const TBitmap frame = DrawFrame(c.style, c.w, c.h, DefaultStep, 50);
     EXPECT_EQ(CallsSince(start), 1000);  // 100 bands one pixel apart, 10 draws each
     const TRegion sure = TRegion(c.strip) | TRegion(c.alwaysTaken);
     const TRegion scatter = TRegion(c.reach) - sure;  // cells 3 to 10
@@ -130,7 +127,8 @@ TEST_F(SpecklesTest, RegionMatchesTheScatterDrawnPieceByPiece) {
         const TRegion expected = SpecklesPieceByPiece(X, Y, W, H, horizontal, vertical);
         const uint32_t seedAfter = RandomSeed;
         RandomSeed = seed;
-        const TRegion region = CreateSpeckleRegion(X, Y, W, H, horizontal, vertical);
+        const TRegion region = CreateSpeckleRegion(X, Y, W, H, THorizontalSpeckles(horizontal),
+                                                   TVerticalSpeckles(vertical));
         ASSERT_EQ(region, expected) << W << "x" << H << " modes " << horizontal << "/" << vertical
                                     << " progress " << progress;
         ASSERT_EQ(RandomSeed, seedAfter);
@@ -149,18 +147,24 @@ TEST_F(SpecklesTest, GeneratorCallsPerFrame) {
   };
   for (const auto& c : cases) {
     RandomSeed = 8u;
-    DrawnFrame(c.style, c.w, c.h, c.progress);
+    DrawFrame(c.style, c.w, c.h, DefaultStep, c.progress);
     EXPECT_EQ(CallsSince(8u), c.calls) << "style " << c.style;
   }
 }
 
 TEST_F(SpecklesTest, AStripAtTheFarEdgeIsWholeAndDrawsNothing) {
+  using H = THorizontalSpeckles;
+  using V = TVerticalSpeckles;
   struct TCase {
-    int X, Y, horizontalMode, verticalMode;
+    int X, Y;
+    H horizontalMode;
+    V verticalMode;
     TRect whole;  // bands of 2 starting 1 apart reach one pixel past the side
   };
-  for (const auto& c : {TCase{50, 0, 1, 0, {0, 0, 50, 21}}, TCase{50, 0, 2, 0, {0, 0, 50, 21}},
-                        TCase{0, 20, 0, 1, {0, 0, 51, 20}}, TCase{0, 20, 0, 2, {0, 0, 51, 20}}}) {
+  for (const auto& c : {TCase{50, 0, H::FromRight, V::None, {0, 0, 50, 21}},
+                        TCase{50, 0, H::FromLeft, V::None, {0, 0, 50, 21}},
+                        TCase{0, 20, H::None, V::FromBottom, {0, 0, 51, 20}},
+                        TCase{0, 20, H::None, V::FromTop, {0, 0, 51, 20}}}) {
     RandomSeed = 3u;
     EXPECT_EQ(CreateSpeckleRegion(c.X, c.Y, 50, 20, c.horizontalMode, c.verticalMode),
               TRegion(c.whole));
@@ -170,10 +174,10 @@ TEST_F(SpecklesTest, AStripAtTheFarEdgeIsWholeAndDrawsNothing) {
 
 TEST_F(SpecklesTest, SameProgressGivesADifferentScatter) {
   RandomSeed = 0;
-  const TBitmap first = DrawnFrame(123, 200, 100, 50);
-  EXPECT_FALSE(test::SameBitmap(DrawnFrame(123, 200, 100, 50), first));
+  const TBitmap first = DrawFrame(123, 200, 100, DefaultStep, 50);
+  EXPECT_FALSE(test::SameBitmap(DrawFrame(123, 200, 100, DefaultStep, 50), first));
   RandomSeed = 0;
-  EXPECT_TRUE(test::SameBitmap(DrawnFrame(123, 200, 100, 50), first));
+  EXPECT_TRUE(test::SameBitmap(DrawFrame(123, 200, 100, DefaultStep, 50), first));
 }
 
 // The squares of style 127 on a w x h picture with grid step G: the numbers
@@ -200,7 +204,7 @@ TEST_F(SpecklesTest, RandomSquaresRestartTheirSequenceOnEveryFrame) {
   EXPECT_EQ(std::count_if(numbers.begin(), numbers.end(), [](int r) { return r < 50; }), 478);
 
   RandomSeed = 0xDEADBEEFu;  // whatever came before does not matter
-  const TBitmap half = DrawnFrame(127, w, h, 50);
+  const TBitmap half = DrawFrame(127, w, h, DefaultStep, 50);
   EXPECT_TRUE(test::SameBitmap(half, FrameShowing(atHalf, w, h)));
   EXPECT_EQ(CallsSince(960u), 960);
   // Column -1 lies only in the squares of the points (0, y): present for
@@ -210,8 +214,9 @@ TEST_F(SpecklesTest, RandomSquaresRestartTheirSequenceOnEveryFrame) {
   EXPECT_FALSE(atHalf.Contains(-1, 1));
 
   RandomSeed = 1u;
-  EXPECT_TRUE(test::SameBitmap(DrawnFrame(127, w, h, 50), half));  // same progress, same frame
-  const TBitmap later = DrawnFrame(127, w, h, 60);
+  EXPECT_TRUE(
+      test::SameBitmap(DrawFrame(127, w, h, DefaultStep, 50), half));  // same progress, same frame
+  const TBitmap later = DrawFrame(127, w, h, DefaultStep, 60);
   EXPECT_TRUE(test::SameBitmap(later, FrameShowing(SquaresBelow(w, h, 1, 60), w, h)));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -220,14 +225,14 @@ TEST_F(SpecklesTest, RandomSquaresRestartTheirSequenceOnEveryFrame) {
 
 TEST_F(SpecklesTest, RandomSquaresWithoutAStepTakeAGridOfOne) {
   // 11 x 5 at step 4: S = 0. The grid advances by 1: 55 points, 55 draws.
-  const TBitmap frame = DrawnFrame(127, 11, 5, 90);
+  const TBitmap frame = DrawFrame(127, 11, 5, DefaultStep, 90);
   EXPECT_EQ(CallsSince(55u), 55);
   EXPECT_TRUE(test::SameBitmap(frame, FrameShowing(SquaresBelow(11, 5, 1, 90), 11, 5)));
 }
 
 TEST_F(SpecklesTest, RandomSquaresOnALargerGrid) {
   // 774 x 600 at step 4: S = 34, squares 34 wide on a grid of 17.
-  const TBitmap frame = DrawnFrame(127, 774, 600, 30);
+  const TBitmap frame = DrawFrame(127, 774, 600, DefaultStep, 30);
   EXPECT_EQ(CallsSince(774u * 600u), 46 * 36);
   EXPECT_TRUE(test::SameBitmap(frame, FrameShowing(SquaresBelow(774, 600, 17, 30), 774, 600)));
 }

@@ -24,11 +24,8 @@ class ShredsTest : public test::SeedKeepingTest {
   }
 };
 
-// Frames at the view's default step.
-TBitmap DrawnFrame(int style, int w, int h, int progress) {
-  return test::DrawFrame(style, w, h, 4, progress);
-}
-
+using test::DefaultStep;
+using test::DrawFrame;
 using test::FrameShowing;
 
 TEST_F(ShredsTest, GeneratorCallsPerFrame) {
@@ -49,7 +46,7 @@ TEST_F(ShredsTest, GeneratorCallsPerFrame) {
   for (const auto& c : cases) {
     const uint32_t start = 0xC0FFEEu;
     RandomSeed = start;
-    DrawnFrame(c.style, c.w, c.h, c.progress);
+    DrawFrame(c.style, c.w, c.h, DefaultStep, c.progress);
     EXPECT_EQ(CallsSince(start), c.calls) << "style " << c.style << " " << c.w << "x" << c.h;
   }
 }
@@ -58,7 +55,8 @@ TEST_F(ShredsTest, FullExtentsDrawStraightEdgesWithTheSameNumberOfCalls) {
   const uint32_t start = 777u;
   for (int kind = 1; kind <= 3; ++kind) {
     RandomSeed = start;
-    const TRegion region = CreateShredRegion(1024, 768, 1024, 768, kind, kind);
+    const TRegion region =
+        CreateShredRegion(1024, 768, 1024, 768, THorizontalShreds{kind}, TVerticalShreds{kind});
     EXPECT_EQ(CallsSince(start), kind == 3 ? 1436 : 718) << kind;
     EXPECT_EQ(region & TRegion({0, 0, 1024, 768}), TRegion({0, 0, 1024, 768})) << kind;
   }
@@ -72,7 +70,8 @@ TEST_F(ShredsTest, BandsStartEveryFiveAndReachTheFarEdge) {
   for (const auto& [h, bottom, bands] :
        {TCase{768, 773, 154}, TCase{770, 770, 154}, TCase{766, 771, 154}, TCase{3, 8, 1}}) {
     RandomSeed = 5u;
-    const TRegion region = CreateShredRegion(1024, 0, 1024, h, 2, 0);
+    const TRegion region =
+        CreateShredRegion(1024, 0, 1024, h, THorizontalShreds::FromLeft, TVerticalShreds::None);
     EXPECT_EQ(region, TRegion({0, 0, 1024, bottom})) << h;
     EXPECT_EQ(CallsSince(5u), 2 * bands) << h;
   }
@@ -125,7 +124,7 @@ TEST_F(ShredsTest, EdgesFollowTheDrawsInOrder) {
       EXPECT_TRUE(turnedRound) << "the case should turn a piece round";
     }
     RandomSeed = start;
-    EXPECT_TRUE(test::SameBitmap(DrawnFrame(c.style, c.w, c.h, c.progress),
+    EXPECT_TRUE(test::SameBitmap(DrawFrame(c.style, c.w, c.h, DefaultStep, c.progress),
                                  FrameShowing(TRegion::FromRects(expected), c.w, c.h)));
     EXPECT_EQ(CallsSince(start), c.bandCount * c.drawsPerBand);
   }
@@ -146,7 +145,7 @@ TEST_F(ShredsTest, NarrowPicturesHaveStraightEdges) {
   };
   for (const auto& c : cases) {
     RandomSeed = 0x12345678u;
-    EXPECT_TRUE(test::SameBitmap(DrawnFrame(c.style, c.w, c.h, 50),
+    EXPECT_TRUE(test::SameBitmap(DrawFrame(c.style, c.w, c.h, DefaultStep, 50),
                                  FrameShowing(TRegion(c.shown), c.w, c.h)))
         << "style " << c.style << " " << c.w << "x" << c.h;
   }
@@ -154,11 +153,11 @@ TEST_F(ShredsTest, NarrowPicturesHaveStraightEdges) {
 
 TEST_F(ShredsTest, SameProgressDiffersUnlessTheSeedIsReset) {
   RandomSeed = 99u;
-  const TBitmap first = DrawnFrame(108, 200, 100, 50);
-  const TBitmap second = DrawnFrame(108, 200, 100, 50);
+  const TBitmap first = DrawFrame(108, 200, 100, DefaultStep, 50);
+  const TBitmap second = DrawFrame(108, 200, 100, DefaultStep, 50);
   EXPECT_FALSE(test::SameBitmap(first, second));
   RandomSeed = 99u;
-  EXPECT_TRUE(test::SameBitmap(DrawnFrame(108, 200, 100, 50), first));
+  EXPECT_TRUE(test::SameBitmap(DrawFrame(108, 200, 100, DefaultStep, 50), first));
 }
 
 }  // namespace

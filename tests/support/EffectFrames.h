@@ -16,10 +16,18 @@ namespace vemlo::test {
 
 constexpr int OldTag = 1, NewTag = 2;
 
+// The view's Step unless a test sets another.
+constexpr int DefaultStep = 4;
+
+// The frame of a style on a w x h picture at step and progress: the old
+// picture with the style's procedure drawn over it from the new one. A clip
+// region left selected in the frame fails the test.
 inline TBitmap DrawFrame(int style, int w, int h, int step, int progress) {
   const TBitmap image = CoordinatePicture(w, h, NewTag);
   TBitmap display = CoordinatePicture(w, h, OldTag);
   EffectTable[size_t(style)].Proc(display, image, {0, 0, w, h}, step, progress);
+  EXPECT_FALSE(display.Canvas().ClipRegion().has_value())
+      << "style " << style << " left a clip region selected";
   return display;
 }
 
@@ -29,7 +37,8 @@ inline ::testing::AssertionResult OnlyOldOrNewInPlace(const TBitmap& frame) {
     for (int x = 0; x < frame.Width(); ++x) {
       const TPixel p = frame.At(x, y);
       if (p != Coded(x, y, OldTag) && p != Coded(x, y, NewTag))
-        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is " << DescribePixel(p);
+        return ::testing::AssertionFailure()
+               << "(" << x << ", " << y << ") is " << DescribePixel(p);
     }
   return ::testing::AssertionSuccess();
 }
