@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "effects/EffectTable.h"
+#include "tests/support/EffectFrames.h"
 #include "tests/support/Pictures.h"
 
 namespace vemlo {
 namespace {
 
-constexpr int OldTag = 1;
-constexpr int NewTag = 2;
+using test::NewTag;
+using test::OldTag;
 
 enum class TPlacement { Moved, InPlace };
 
@@ -41,10 +42,8 @@ bool InArea(const std::vector<TRect>& area, int x, int y) {
 void CheckFrame(const TCornerCase& c) {
   SCOPED_TRACE(::testing::Message() << "style " << c.style << " on " << c.width << "x" << c.height
                                     << " at " << c.progress);
-  const TBitmap image = test::CoordinatePicture(c.width, c.height, NewTag);
-  TBitmap display = test::CoordinatePicture(c.width, c.height, OldTag);
-  const TRect R{0, 0, c.width, c.height};
-  EffectTable[size_t(c.style)].Proc(display, image, R, 4, c.progress);
+  const TBitmap display =
+      test::DrawFrame(c.style, c.width, c.height, test::DefaultStep, c.progress);
 
   for (int y = 0; y < c.height; ++y)
     for (int x = 0; x < c.width; ++x) {

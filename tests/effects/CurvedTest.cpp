@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "effects/EffectTable.h"
+#include "tests/support/EffectFrames.h"
 #include "tests/support/Pictures.h"
 
 namespace vemlo {
 namespace {
 
-constexpr int OldTag = 1;
-constexpr int NewTag = 2;
+using test::NewTag;
+using test::OldTag;
 
 // Which pixels of a frame show the new picture. Every pixel must be the old
 // or the new picture's pixel at its own place; anything else fails the test.
@@ -24,10 +25,7 @@ class TRevealed {
  public:
   TRevealed(int style, int width, int height, int progress, int step = 4)
       : Width(width), Height(height), FNew(size_t(width) * size_t(height)) {
-    const TBitmap image = test::CoordinatePicture(width, height, NewTag);
-    TBitmap display = test::CoordinatePicture(width, height, OldTag);
-    EffectTable[size_t(style)].Proc(display, image, {0, 0, width, height}, step, progress);
-    EXPECT_FALSE(display.Canvas().ClipRegion().has_value()) << "style " << style;
+    const TBitmap display = test::DrawFrame(style, width, height, step, progress);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         const TPixel p = display.At(x, y);

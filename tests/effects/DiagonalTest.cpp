@@ -12,21 +12,16 @@
 #include "effects/Diagonal.h"
 #include "effects/Drawing.h"
 #include "effects/ProgressExtents.h"
+#include "tests/support/EffectFrames.h"
 #include "tests/support/Pictures.h"
 
 namespace vemlo {
 namespace {
 
-constexpr int OldTag = 1;
-constexpr int NewTag = 2;
-
-TBitmap Frame(int style, int width, int height, int progress, int step = 4) {
-  const TBitmap image = test::CoordinatePicture(width, height, NewTag);
-  TBitmap display = test::CoordinatePicture(width, height, OldTag);
-  EffectTable[size_t(style)].Proc(display, image, {0, 0, width, height}, step, progress);
-  EXPECT_FALSE(display.Canvas().ClipRegion().has_value()) << "style " << style;
-  return display;
-}
+using test::DefaultStep;
+using test::DrawFrame;
+using test::NewTag;
+using test::OldTag;
 
 // Which pixels of a frame show the new picture. Every pixel must be the old
 // or the new picture's pixel at its own place; anything else fails the test.
@@ -42,8 +37,8 @@ class TRevealed {
           ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << test::DescribePixel(p);
       }
   }
-  TRevealed(int style, int width, int height, int progress, int step = 4)
-      : TRevealed(Frame(style, width, height, progress, step)) {}
+  TRevealed(int style, int width, int height, int progress, int step = DefaultStep)
+      : TRevealed(DrawFrame(style, width, height, step, progress)) {}
 
   bool IsNew(int x, int y) const { return FNew[Index(x, y)]; }
   long long Count() const { return std::count(FNew.begin(), FNew.end(), true); }
@@ -180,12 +175,12 @@ TEST(TriangularShred, ASmallOrZeroSGivesOneCellTheSizeOfThePicture) {
   // With S of 0 to 3 the grid is 2 x 2 at the picture's corners: the bottom
   // right triangle covers the bottom-right quarter, the top-right and
   // bottom-left ones the half of their quarter nearer their corner.
-  const TBitmap first = Frame(117, 30, 20, 50, 1);
+  const TBitmap first = DrawFrame(117, 30, 20, 1, 50);
   for (const auto& [step, expectedS] : {std::pair{1, 0}, {2, 1}, {5, 2}, {8, 3}}) {
     int W, H, X, Y, S;
     ComputeProgressExtents({0, 0, 30, 20}, step, 50, W, H, X, Y, S);
     ASSERT_EQ(S, expectedS);
-    EXPECT_TRUE(test::SameBitmap(Frame(117, 30, 20, 50, step), first)) << "S = " << S;
+    EXPECT_TRUE(test::SameBitmap(DrawFrame(117, 30, 20, step, 50), first)) << "S = " << S;
   }
   const TRevealed frame(first);
   EXPECT_EQ(frame.Count(), 15 * 10 + 2 * CreateTriangleRegion(0, 0, 15, 0, 0, 10).Area());
@@ -230,7 +225,7 @@ TEST(TriangularShred, MatchesTheTrianglesJoinedOneByOne) {
       {7, 3, 100, 99},    {3, 700, 100, 50},
   };
   for (const TCase& c : cases)
-    EXPECT_TRUE(test::SameBitmap(Frame(117, c.width, c.height, c.progress, c.step),
+    EXPECT_TRUE(test::SameBitmap(DrawFrame(117, c.width, c.height, c.step, c.progress),
                                  ShredByDefinition(c.width, c.height, c.step, c.progress)))
         << c.width << "x" << c.height << " step " << c.step << " progress " << c.progress;
 }

@@ -9,6 +9,7 @@
 
 #include "effects/Edge.h"
 #include "effects/EffectTable.h"
+#include "tests/support/EffectFrames.h"
 #include "tests/support/Pictures.h"
 
 namespace vemlo {
@@ -18,8 +19,9 @@ using test::Coded;
 using test::CoordinatePicture;
 using test::DescribePixel;
 
-constexpr int OldTag = 1;
-constexpr int NewTag = 2;
+using test::DrawFrame;
+using test::NewTag;
+using test::OldTag;
 
 // What one pixel of a frame must show.
 struct TFact {
@@ -37,14 +39,6 @@ TFact NewColumn(int x, int y, int sx) {
 }
 TFact NewRow(int x, int y, int sy) {
   return New(x, y, x, sy);
-}
-
-TBitmap DrawFrame(int style, int width, int height, int step, int progress) {
-  TBitmap display = CoordinatePicture(width, height, OldTag);
-  const TBitmap image = CoordinatePicture(width, height, NewTag);
-  const TRect R{0, 0, width, height};
-  EffectTable[size_t(style)].Proc(display, image, R, step, progress);
-  return display;
 }
 
 // The old picture with the given areas of the new one in place.

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "effects/EffectTable.h"
+#include "tests/support/EffectFrames.h"
 #include "tests/support/Pictures.h"
 
 namespace vemlo {
 namespace {
 
-constexpr int OldTag = 1;
-constexpr int NewTag = 2;
+using test::NewTag;
+using test::OldTag;
 
 TPixel Old(int x, int y) {
   return test::Coded(x, y, OldTag);
@@ -52,9 +53,8 @@ TEST(PushEffects, ColumnAndRowMappings) {
        [](int x, int y) { return y < 70 ? Old(x, Under(y, 70, 100)) : New(x, y - 70); }},
   };
   for (const auto& c : cases) {
-    const TBitmap image = test::CoordinatePicture(c.width, c.height, NewTag);
-    TBitmap display = test::CoordinatePicture(c.width, c.height, OldTag);
-    EffectTable[size_t(c.style)].Proc(display, image, {0, 0, c.width, c.height}, 4, c.progress);
+    const TBitmap display =
+        test::DrawFrame(c.style, c.width, c.height, test::DefaultStep, c.progress);
     TBitmap expected(c.width, c.height);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) expected.At(x, y) = c.expected(x, y);
@@ -66,10 +66,8 @@ TEST(PushEffects, ColumnAndRowMappings) {
 TEST(PushEffects, NothingMovesBeforeTheRunHasCovered) {
   // 30 x 20 at progress 1: X = Y = 0, so the frame stays the old picture.
   for (int style = 128; style <= 135; ++style) {
-    const TBitmap image = test::CoordinatePicture(30, 20, NewTag);
-    TBitmap display = test::CoordinatePicture(30, 20, OldTag);
-    EffectTable[size_t(style)].Proc(display, image, {0, 0, 30, 20}, 4, 1);
-    EXPECT_TRUE(test::SameBitmap(display, test::CoordinatePicture(30, 20, OldTag)))
+    EXPECT_TRUE(test::SameBitmap(test::DrawFrame(style, 30, 20, test::DefaultStep, 1),
+                                 test::CoordinatePicture(30, 20, OldTag)))
         << "style " << style;
   }
 }
