@@ -8,14 +8,17 @@
 // button or a large mouse movement closes it, and closing deletes the
 // sixteen files again.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "framework/Form.h"
+#include "framework/Graphics.h"
 #include "framework/Resources.h"
 #include "framework/SingleInstance.h"
 #include "framework/Timer.h"
@@ -32,6 +35,23 @@ struct TSlideshowSetup {
   // The executable's folder, the user's settings file, the embedded pictures.
   static TSlideshowSetup Defaults();
 };
+
+// The slideshow's memory bound: with any picture in its folder the process
+// stays below MemoryLimit. A picture that would take it above is refused
+// before it is decoded: LoadNextPicture raises EPictureTooLarge, naming the
+// file and its size, and passes over that picture from then on.
+inline constexpr uint64_t MemoryLimit = uint64_t{1536} << 20;  // 1.5 GiB
+
+class EPictureTooLarge : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The most memory the process takes at once while it loads and shows the
+// picture, counted as Unit1.cpp explains.
+uint64_t PictureMemoryNeed(const TGraphicFacts& facts);
+// Raises EPictureTooLarge when PictureMemoryNeed(facts) is above MemoryLimit.
+void CheckPictureMemory(const TGraphicFacts& facts);
 
 // Index of the picture the next LoadNextPicture loads.
 extern int PictureIndex;

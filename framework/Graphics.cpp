@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include "codecs/BmpDecoder.h"
@@ -10,6 +11,7 @@
 #include "codecs/IcoDecoder.h"
 #include "codecs/JpegDecoder.h"
 #include "codecs/Metafile.h"
+#include "framework/PictureHeader.h"
 
 namespace vemlo {
 
@@ -25,9 +27,13 @@ std::unique_ptr<TGraphic> TBitmapGraphic::Clone() const {
   return std::make_unique<TBitmapGraphic>(FBitmap);
 }
 
-std::unique_ptr<TGraphic> TJpegImage::Clone() const { return std::make_unique<TJpegImage>(FBitmap); }
+std::unique_ptr<TGraphic> TJpegImage::Clone() const {
+  return std::make_unique<TJpegImage>(FBitmap);
+}
 
-std::unique_ptr<TGraphic> TIcon::Clone() const { return std::make_unique<TIcon>(FPixels); }
+std::unique_ptr<TGraphic> TIcon::Clone() const {
+  return std::make_unique<TIcon>(FPixels);
+}
 
 void TIcon::Draw(TCanvas& canvas, const TRect& rect) const {
   // Scale first, then blend each pixel by its opacity within the clip.
@@ -51,29 +57,37 @@ void TIcon::Draw(TCanvas& canvas, const TRect& rect) const {
           d = s & 0xFFFFFF;
           continue;
         }
-        const auto mix = [a](unsigned sc, unsigned dc) { return (sc * a + dc * (255 - a) + 127) / 255; };
-        d = PixelFromRGB(uint8_t(mix(PixelRed(s), PixelRed(d))), uint8_t(mix(PixelGreen(s), PixelGreen(d))),
+        const auto mix = [a](unsigned sc, unsigned dc) {
+          return (sc * a + dc * (255 - a) + 127) / 255;
+        };
+        d = PixelFromRGB(uint8_t(mix(PixelRed(s), PixelRed(d))),
+                         uint8_t(mix(PixelGreen(s), PixelGreen(d))),
                          uint8_t(mix(PixelBlue(s), PixelBlue(d))));
       }
   });
 }
 
-int TMetafileGraphic::Width() const { return FMetafile->Width; }
-int TMetafileGraphic::Height() const { return FMetafile->Height; }
+int TMetafileGraphic::Width() const {
+  return FMetafile->Width;
+}
+int TMetafileGraphic::Height() const {
+  return FMetafile->Height;
+}
 
 void TMetafileGraphic::Draw(TCanvas& canvas, const TRect& rect) const {
   const auto& clip = canvas.ClipRegion();
   PlayMetafile(*FMetafile, canvas.Bitmap(), rect, clip ? &*clip : nullptr);
 }
 
-std::unique_ptr<TGraphic> TMetafileGraphic::Clone() const { return std::make_unique<TMetafileGraphic>(FMetafile); }
+std::unique_ptr<TGraphic> TMetafileGraphic::Clone() const {
+  return std::make_unique<TMetafileGraphic>(FMetafile);
+}
 
 namespace {
 
-// Parses a metafile and plays it once onto a single pixel, so that a file
-// whose records are damaged fails when it is loaded rather than when drawn.
-std::unique_ptr<TGraphic> LoadMetafile(const std::vector<uint8_t>& bytes) {
-  auto metafile = std::make_shared<TMetafile>(ParseMetafile(bytes));
+// Plays a parsed metafile once onto a single pixel, so that a file whose
+// records are damaged fails when it is loaded rather than when drawn.
+std::unique_ptr<TGraphic> ProbedMetafile(std::shared_ptr<TMetafile> metafile) {
   TBitmap probe(1, 1);
   PlayMetafile(*metafile, probe, {0, 0, 1, 1});
   return std::make_unique<TMetafileGraphic>(std::move(metafile));
@@ -108,23 +122,39 @@ std::string GraphicFileMask() {
   return mask;
 }
 
-std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::filesystem::path& path) {
+std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::filesystem::path& path,
+                                              const TGraphicCheck& check) {
   const std::string ext = path.extension().string();
   const std::string key = ext.empty() ? std::string() : LowerCase(ext.substr(1));
   const auto format = std::find_if(std::begin(FileFormats), std::end(FileFormats),
                                    [&](const TFileFormat& f) { return key == f.Extension; });
   if (format == std::end(FileFormats))
     throw ECodecError("Unknown picture file extension '" + ext + "'");
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
-  switch (format->Kind) {
-    case TKind::Jpeg:
-      return std::make_unique<TJpegImage>(DecodeJpeg(bytes));
-    case TKind::Bmp:
-      return std::make_unique<TBitmapGraphic>(DecodeBmp(bytes));
-    case TKind::Metafile:
-      return LoadMetafile(bytes);
-    default:
-      return std::make_unique<TIcon>(DecodeIco(bytes));
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);  // its errors name the path
+  const auto checkHeader = [&](const std::optional<TPictureHeader>& header) {
+    if (check && header)
+      check({path, header->Width, header->Height, bytes.size(), header->DecoderBytes});
+  };
+  try {
+    switch (format->Kind) {
+      case TKind::Jpeg:
+        checkHeader(ReadJpegHeader(bytes));
+        return std::make_unique<TJpegImage>(DecodeJpeg(bytes));
+      case TKind::Bmp:
+        checkHeader(ReadBmpHeader(bytes));
+        return std::make_unique<TBitmapGraphic>(DecodeBmp(bytes));
+      case TKind::Metafile: {
+        // Parsing takes no pixels; its size is known only after it.
+        auto metafile = std::make_shared<TMetafile>(ParseMetafile(bytes));
+        checkHeader(TPictureHeader{metafile->Width, metafile->Height, 0});
+        return ProbedMetafile(std::move(metafile));
+      }
+      default:
+        checkHeader(ReadIcoHeader(bytes));
+        return std::make_unique<TIcon>(DecodeIco(bytes));
+    }
+  } catch (const ECodecError& e) {
+    throw ECodecError(std::string(e.what()) + " (file \"" + path.string() + "\")");
   }
 }
 
@@ -141,6 +171,8 @@ void TPicture::Assign(const TPicture* other) {
   SetGraphic(other && other->FGraphic ? other->FGraphic->Clone() : nullptr);
 }
 
-void TPicture::LoadFromFile(const std::filesystem::path& path) { SetGraphic(LoadGraphicFromFile(path)); }
+void TPicture::LoadFromFile(const std::filesystem::path& path) {
+  SetGraphic(LoadGraphicFromFile(path));
+}
 
 }  // namespace vemlo

@@ -3,6 +3,7 @@
 // Graphics: pictures of any kind the loader knows, and the holder that the
 // view and the forms keep them in.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -76,7 +77,8 @@ class TIcon : public TGraphic {
 // convert to a bitmap; drawing plays it over what is there.
 class TMetafileGraphic : public TGraphic {
  public:
-  explicit TMetafileGraphic(std::shared_ptr<const TMetafile> metafile) : FMetafile(std::move(metafile)) {}
+  explicit TMetafileGraphic(std::shared_ptr<const TMetafile> metafile)
+      : FMetafile(std::move(metafile)) {}
   int Width() const override;
   int Height() const override;
   void Draw(TCanvas& canvas, const TRect& rect) const override;
@@ -87,11 +89,28 @@ class TMetafileGraphic : public TGraphic {
   std::shared_ptr<const TMetafile> FMetafile;  // shared by clones: never changed
 };
 
+// What the loader knows of a picture file once it has read it, before it
+// decodes it.
+struct TGraphicFacts {
+  std::filesystem::path Path;
+  int64_t Width = 0;  // as the file's header says
+  int64_t Height = 0;
+  uint64_t FileBytes = 0;     // held in memory while the picture is decoded
+  uint64_t DecoderBytes = 0;  // taken by the decoder besides the picture
+};
+
+// Called by the loader before it decodes; raises to refuse the picture.
+using TGraphicCheck = std::function<void(const TGraphicFacts&)>;
+
 // Picks the graphic kind from the file's extension, without regard to case:
 // jpg and jpeg JPEG images, bmp bitmaps, ico icons, emf and wmf metafiles.
-// Raises the codecs' errors for a file that cannot be read or decoded, and
-// for a kind that cannot be loaded.
-std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::filesystem::path& path);
+// Raises the codecs' errors (ECodecError) for a file that cannot be read or
+// decoded, and for a kind that cannot be loaded; a decoder's text is followed
+// by ' (file "<path>")'. When check is given it sees the picture's facts
+// before decoding, for each file whose header can be read, and what it
+// raises passes unchanged.
+std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::filesystem::path& path,
+                                              const TGraphicCheck& check = nullptr);
 
 // The picture-file mask: "*." and each registered extension, the most
 // recently registered first, joined by ";".

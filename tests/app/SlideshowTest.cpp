@@ -93,14 +93,17 @@ TEST_F(Slideshow, LaterRunsReadTheStoredInterval) {
 
 TEST_F(Slideshow, ASettingThatIsNoNumberStopsStartUpWithItsError) {
   for (const auto& [showpause, phototarget, error] :
-       {std::tuple{"8s", "1", "'8s' is not a valid integer value"},
-        std::tuple{"", "1", "'' is not a valid integer value"},
-        std::tuple{"8", "abc", "'abc' is not a valid integer value"}}) {
+       {std::tuple{"8s", "1", "'8s' is not a valid integer value (setting \"reg_showpause\""},
+        std::tuple{"", "1", "'' is not a valid integer value (setting \"reg_showpause\""},
+        std::tuple{"8", "abc",
+                   "'abc' is not a valid integer value (setting \"reg_phototarget\""}}) {
     WriteSettings(showpause, phototarget);
     boxes.clear();
     Start();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], app->Title() + ": " + error);
+    // The conversion's text, then the setting and the file it is in.
+    EXPECT_EQ(boxes[0],
+              app->Title() + ": " + error + " in \"" + setup.SettingsFile.string() + "\")");
     EXPECT_FALSE(fs::exists(Pictures() / "01.jpg"));  // the later steps did not run
     form->Show();
     EXPECT_FALSE(form->Timer1->Enabled());  // black until input closes it
