@@ -74,7 +74,7 @@ void ShowSdlBox(const TApplication::TBox& box) {
                        : box.Kind == TApplication::TBoxKind::Warning ? SDL_MESSAGEBOX_WARNING
                                                                      : SDL_MESSAGEBOX_INFORMATION;
   if (SDL_ShowSimpleMessageBox(flags, box.Caption.c_str(), box.Text.c_str(), box.Parent) != 0)
-    std::cerr << "(the message box could not be shown: " << SDL_GetError() << ")" << std::endl;
+    throw std::runtime_error(std::string("the message box could not be shown: ") + SDL_GetError());
 }
 
 // Counts a HandleMessage under way while it lives.
@@ -97,7 +97,9 @@ std::string TApplication::TitleFromExecutable(const std::string& path) {
 TApplication::TApplication() {
   if (Application) throw std::logic_error("There is already an application object");
   ShowBox = ShowSdlBox;
-  FBoxes = std::make_unique<TMessageBoxThread>();
+  // SDL frees a thread's error text when one of its own threads ends; the
+  // helper is ours, so it frees its own.
+  FBoxes = std::make_unique<TMessageBoxThread>([] { SDL_TLSCleanup(); });
   // The window surface is then plain memory that SDL copies to the screen;
   // the accelerated path goes through a software OpenGL renderer here and is
   // many times slower.
@@ -398,7 +400,12 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
   TBox box{text, caption, kind,
            FMainForm && FMainForm->WindowShown() ? FMainForm->Window() : nullptr};
   if (FLoopDepth == 0 || !FBoxes) {
-    ShowBox(box);  // no loop to keep going: start-up waits for the answer
+    // No loop to keep going: start-up waits for the answer.
+    try {
+      ShowBox(box);
+    } catch (const std::exception& e) {
+      std::cerr << "(" << e.what() << ")" << std::endl;
+    }
     return;
   }
   FBoxes->Post(caption + '\n' + text, [show = ShowBox, box = std::move(box)] { show(box); });

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <fstream>
+#include <iostream>
 #include <mutex>
 
 namespace vemlo {
@@ -24,9 +26,13 @@ struct TMessageBoxThread::TState {
   bool Open = false;
   bool Stopping = false;
   pid_t HelperId = 0;  // the helper thread's id, whose children show boxes
+  std::function<void()> OnThreadEnd;
 };
 
-TMessageBoxThread::TMessageBoxThread() : FState(std::make_shared<TState>()) {}
+TMessageBoxThread::TMessageBoxThread(std::function<void()> onThreadEnd)
+    : FState(std::make_shared<TState>()) {
+  FState->OnThreadEnd = std::move(onThreadEnd);
+}
 
 TMessageBoxThread::~TMessageBoxThread() {
   {
@@ -88,19 +94,28 @@ void TMessageBoxThread::Serve(const std::shared_ptr<TState>& state) {
   state->HelperId = ::gettid();
   for (;;) {
     state->Changed.wait(lock, [&] { return state->Stopping || !state->Waiting.empty(); });
-    if (state->Stopping) return;
+    if (state->Stopping) {
+      lock.unlock();
+      if (state->OnThreadEnd) state->OnThreadEnd();
+      return;
+    }
     TState::TBox box = std::move(state->Waiting.front());
     state->Waiting.pop_front();
     state->Open = true;
     state->OpenKey = box.Key;
     lock.unlock();
+    std::string failure;
     try {
       box.Show();
+    } catch (const std::exception& e) {
+      failure = e.what();
     } catch (...) {
-      // The text of every box is on standard error already.
+      failure = "the message box could not be shown";
     }
     box.Show = nullptr;  // what it holds goes outside the lock
     lock.lock();
+    // A box closed on purpose as we stop is no failure worth a word.
+    if (!failure.empty() && !state->Stopping) std::cerr << "(" << failure << ")" << std::endl;
     state->Open = false;
     state->OpenKey.clear();
     state->Changed.notify_all();

@@ -10,6 +10,9 @@
 // text) is open or waiting already is not queued again, so a fault that
 // recurs on every tick does not pile up boxes.
 //
+// A show function raises an error when it cannot show its box; the helper
+// writes its text to standard error (the box's own text is there already).
+//
 // SDL shows a box on X11 from a child process of the calling thread. A box
 // still open when this object goes is closed by ending the child processes
 // of the helper thread, so that no box outlives the program.
@@ -23,7 +26,8 @@ namespace vemlo {
 
 class TMessageBoxThread {
  public:
-  TMessageBoxThread();
+  // onThreadEnd runs on the helper thread as it ends (SDL_TLSCleanup, say).
+  explicit TMessageBoxThread(std::function<void()> onThreadEnd = nullptr);
   // Drops the waiting boxes and closes the open one.
   ~TMessageBoxThread();
   TMessageBoxThread(const TMessageBoxThread&) = delete;

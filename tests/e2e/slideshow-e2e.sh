@@ -44,8 +44,10 @@ for display in "" "$free_display"; do
   what=${display:-no DISPLAY}
   named="DISPLAY is not set"
   [ -n "$display" ] && named="DISPLAY is \"$display\""
+  # (A sanitizer build would add its list of suppressions used.)
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${display:+DISPLAY=$display} \
     XDG_RUNTIME_DIR="$lonely/runtime" VEMLO_SETTINGS="$lonely/settings.reg" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" \
     timeout 30 "$lonely/vemlo-slideshow" 2>"$lonely/stderr.txt" </dev/null
   status=$?
   check "$what: exit status 1" test "$status" = 1
@@ -78,6 +80,7 @@ t0=$(now_ms)
 first=$!
 
 centre() { pixel $((176 + 387)) $((96 + 300)); }
+window_shown() { xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1; }
 not_black() { [ "$(centre)" != "0,0,0" ]; }
 check "the first frame appears" wait_for 10000 not_black
 echo "first frame on screen after $(($(now_ms) - t0)) ms"
@@ -153,10 +156,13 @@ check "the second start maps no window" test "$(grep -c MapNotify "$work/xev.txt
 check "the first keeps running" kill -0 "$first"
 
 # Any key closes it within a second, the keyboard focus as the first left
-# it; the sixteen pictures go, the user's stay.
+# it; the sixteen pictures go, the user's stay. (The process itself may take
+# longer to end: a sanitizer build checks for leaks on the way out.)
 xdotool key a
 closed() { ! kill -0 "$first" 2>/dev/null; }
-check "a key closes the slideshow within a second" wait_for 1000 closed
+window_gone() { ! window_shown; }
+check "a key closes the slideshow within a second" wait_for 1000 window_gone
+check "and the program ends" wait_for 5000 closed
 # SIGKILL: one that did not close leaves its pictures, as the check says.
 kill -KILL "$first" 2>/dev/null
 wait "$first" 2>/dev/null
@@ -164,7 +170,6 @@ first=""
 check "the sixteen pictures are deleted" test -z "$(ls "$work/vemlo"/[01][0-9].jpg 2>/dev/null)"
 check "the user's own file stays" test -f "$work/vemlo/01a.jpg"
 
-window_shown() { xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1; }
 # Termination signals close the slideshow as the key does. Each start is a
 # job of its own (set -m), so that SIGINT is not ignored as in a script's
 # background jobs. Under SIGHUP a tick's error box is open: it goes too.
@@ -177,7 +182,7 @@ for signal in TERM INT HUP; do
   check "SIG$signal: the slideshow is shown" wait_for 10000 window_shown
   [ "$signal" = HUP ] && check "SIG$signal: an error box is open" wait_for 10000 find_message_box
   kill -s "$signal" "$first"
-  check "SIG$signal: it closes" wait_for 3000 closed
+  check "SIG$signal: it closes" wait_for 5000 closed
   kill -KILL "$first" 2>/dev/null
   wait "$first" 2>/dev/null
   check "SIG$signal: with status 0" test $? = 0
