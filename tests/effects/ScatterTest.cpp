@@ -175,7 +175,7 @@ TEST_F(SpecklesTest, AStripAtTheFarEdgeIsWholeAndDrawsNothing) {
 TEST_F(SpecklesTest, SameProgressGivesADifferentScatter) {
   RandomSeed = 0;
   const TBitmap first = DrawFrame(123, 200, 100, DefaultStep, 50);
-  EXPECT_FALSE(test::SameBitmap(DrawFrame(123, 200, 100, DefaultStep, 50), first));
+  EXPECT_FALSE(test::SamePixels(DrawFrame(123, 200, 100, DefaultStep, 50), first));
   RandomSeed = 0;
   EXPECT_TRUE(test::SameBitmap(DrawFrame(123, 200, 100, DefaultStep, 50), first));
 }

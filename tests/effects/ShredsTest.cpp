@@ -155,7 +155,7 @@ TEST_F(ShredsTest, SameProgressDiffersUnlessTheSeedIsReset) {
   RandomSeed = 99u;
   const TBitmap first = DrawFrame(108, 200, 100, DefaultStep, 50);
   const TBitmap second = DrawFrame(108, 200, 100, DefaultStep, 50);
-  EXPECT_FALSE(test::SameBitmap(first, second));
+  EXPECT_FALSE(test::SamePixels(first, second));
   RandomSeed = 99u;
   EXPECT_TRUE(test::SameBitmap(DrawFrame(108, 200, 100, DefaultStep, 50), first));
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -18,9 +20,15 @@ namespace vemlo::test {
 constexpr TPixel Coded(int x, int y, int tag) {
   return TPixel(x & 0xFFF) | (TPixel(y & 0xFFF) << 12) | (TPixel(tag & 0xFF) << 24);
 }
-constexpr int CodedX(TPixel p) { return int(p & 0xFFF); }
-constexpr int CodedY(TPixel p) { return int((p >> 12) & 0xFFF); }
-constexpr int CodedTag(TPixel p) { return int(p >> 24); }
+constexpr int CodedX(TPixel p) {
+  return int(p & 0xFFF);
+}
+constexpr int CodedY(TPixel p) {
+  return int((p >> 12) & 0xFFF);
+}
+constexpr int CodedTag(TPixel p) {
+  return int(p >> 24);
+}
 
 inline TBitmap CoordinatePicture(int width, int height, int tag) {
   TBitmap b(width, height);
@@ -49,20 +57,18 @@ inline std::string DescribePixel(TPixel p) {
   return text;
 }
 
-// Compares two bitmaps and names the first pixel that differs.
-inline ::testing::AssertionResult SameBitmap(const TBitmap& actual, const TBitmap& expected) {
-  if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
-    return ::testing::AssertionFailure()
-           << "size " << actual.Width() << "x" << actual.Height() << ", expected "
-           << expected.Width() << "x" << expected.Height();
-  for (int y = 0; y < actual.Height(); ++y)
-    for (int x = 0; x < actual.Width(); ++x)
-      if (actual.At(x, y) != expected.At(x, y))
-        return ::testing::AssertionFailure()
-               << "first difference at (" << x << ", " << y << "): "
-               << DescribePixel(actual.At(x, y)) << ", expected "
-               << DescribePixel(expected.At(x, y));
-  return ::testing::AssertionSuccess();
-}
+// True when both bitmaps have the same size and the same pixels.
+bool SamePixels(const TBitmap& a, const TBitmap& b);
+
+// Compares two bitmaps and names the first pixel that differs. When they
+// differ, the actual and the expected picture are written as PNG files, with
+// a third one that marks the differing pixels in red over the expected
+// picture darkened (PNG keeps only blue, green and red, so a difference in
+// the fourth byte, such as a coordinate picture's tag, shows only there);
+// the message names all three. They go to the folder VEMLO_TEST_OUTPUT_DIR
+// names, or else the current folder (CTest runs each test program in its own
+// build folder), as <suite>.<test>-<n>-actual.png and so on, n counting the
+// failed comparisons of the program.
+::testing::AssertionResult SameBitmap(const TBitmap& actual, const TBitmap& expected);
 
 }  // namespace vemlo::test
