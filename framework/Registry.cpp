@@ -437,7 +437,11 @@ class TParser {
           FLine = first;
           Fail("the key has another value named \"" + value.Name + "\"");
         }
-        std::string lines(FLines[first]);
+        size_t length = FLine - first;  // the breaks between the lines
+        for (size_t i = first; i <= FLine; ++i) length += FLines[i].size();
+        std::string lines;
+        lines.reserve(length);
+        lines += FLines[first];
         for (size_t i = first + 1; i <= FLine; ++i) (lines += '\n') += FLines[i];
         doc.Keys.back().Entries.push_back(TEntry{std::move(lines), std::move(value)});
       } else {
@@ -556,6 +560,7 @@ class TParser {
   // the lines that follow one ending in "\"; leaves FLine at the last line.
   std::vector<uint8_t> ParseHexData(std::string_view rest) {
     std::vector<uint8_t> bytes;
+    bytes.reserve(rest.size() / 3 + 1);  // "xx," a byte; more lines may follow
     bool afterComma = false;
     for (;;) {
       rest = TrimStart(rest);
@@ -603,7 +608,9 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   for (size_t start = 0; start < text.size();) {
     const size_t end = std::min(text.find('\n', start), text.size());
     std::string_view line = text.substr(start, end - start);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    // Every carriage return at a line's end goes: a line "x\r" in a file of
+    // "\n" endings would be written back as "x\r\n" and read as "x" next.
+    while (line.ends_with('\r')) line.remove_suffix(1);
     lines.emplace_back(line);
     start = end + 1;
   }
