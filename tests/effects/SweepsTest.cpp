@@ -214,7 +214,7 @@ TEST(RotationFrames, StarCoversThePictureSomeFramesBeforeTheEnd) {
   const TBitmap allNew = test::CoordinatePicture(774, 600, NewTag);
   int whole = 0;
   for (int progress = 1; progress <= 99; ++progress)
-    if (test::SameBitmap(DrawFrame(150, 774, 600, 4, progress), allNew)) ++whole;
+    if (test::SamePixels(DrawFrame(150, 774, 600, 4, progress), allNew)) ++whole;
   EXPECT_GT(whole, 1);
 }
 
