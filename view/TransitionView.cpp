@@ -27,7 +27,8 @@ TCustomTransitionView::~TCustomTransitionView() {
 void TCustomTransitionView::SetStyle(TShowStyle value) {
   const TShowStyle old = FStyle;
   if (value == old || value < 0 || value > EffectCount) return;
-  if (FRunning && value >= 118 && value <= 122 && !(old >= 118 && old <= 122)) {
+  if (FRunning && EffectTable[size_t(value)].Uses32BitPixels &&
+      !EffectTable[size_t(old)].Uses32BitPixels) {
     // These styles work on 32-bit pixels. Every bitmap here holds them
     // already; taking the locks in turn still lets a frame in composition
     // finish before the style changes.
