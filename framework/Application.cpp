@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "framework/SignalWatcher.h"
 #include "framework/TickCount.h"
 #include "framework/Timer.h"
+#include "raster/AsciiCase.h"
 
 namespace vemlo {
 
@@ -89,8 +89,7 @@ struct TLoopLevel {
 std::string TApplication::TitleFromExecutable(const std::string& path) {
   std::string name = std::filesystem::path(path).filename().string();
   name = name.substr(0, name.find('.'));
-  for (size_t i = 1; i < name.size(); ++i)
-    name[i] = char(std::tolower(static_cast<unsigned char>(name[i])));
+  for (size_t i = 1; i < name.size(); ++i) name[i] = AsciiLower(name[i]);
   return name;
 }
 
@@ -167,19 +166,27 @@ TApplication::~TApplication() {
   SDL_Quit();
 }
 
-void TApplication::AddForm(TForm* form) { FForms.push_back(form); }
+void TApplication::AddForm(TForm* form) {
+  FForms.push_back(form);
+}
 void TApplication::RemoveForm(TForm* form) {
   FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
   if (FMainForm == form) FMainForm = nullptr;
 }
-void TApplication::AddTimer(TTimer* timer) { FTimers.push_back(timer); }
+void TApplication::AddTimer(TTimer* timer) {
+  FTimers.push_back(timer);
+}
 void TApplication::RemoveTimer(TTimer* timer) {
   FTimers.erase(std::remove(FTimers.begin(), FTimers.end(), timer), FTimers.end());
 }
 
-void TApplication::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+void TApplication::ShowCursor(bool show) {
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
 
-void TApplication::Terminate() { TMessageQueue::Instance().Post(0, WM_QUIT); }
+void TApplication::Terminate() {
+  TMessageQueue::Instance().Post(0, WM_QUIT);
+}
 
 void TApplication::Run() {
   TMessage quit;
@@ -304,7 +311,8 @@ void TApplication::TranslateEvent(const SDL_Event& e) {
       const bool down = e.type == SDL_KEYDOWN;
       const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0 || e.key.keysym.sym == SDLK_LALT ||
                        e.key.keysym.sym == SDLK_RALT;
-      const uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+      const uint32_t msg =
+          alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
       TLParam l = 1 | (TLParam(e.key.keysym.scancode & 0xFF) << 16);
       if (e.key.repeat || !down) l |= TLParam(1) << 30;
       if (!down) l |= TLParam(1) << 31;
@@ -388,8 +396,7 @@ void TApplication::ShowException(const std::string& text) {
   MessageBox(text, FTitle, TBoxKind::Error);
 }
 
-void TApplication::MessageBox(const std::string& text, const std::string& caption,
-                              TBoxKind kind) {
+void TApplication::MessageBox(const std::string& text, const std::string& caption, TBoxKind kind) {
   // For a show that nobody watches, and for the box that nobody answers.
   std::cerr << caption << ": " << text << std::endl;
   if (OnMessageBox) {

@@ -14,17 +14,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "raster/AsciiCase.h"
+
 namespace vemlo {
 namespace {
-
-char Lower(char c) {
-  return char(std::tolower(static_cast<unsigned char>(c)));
-}
-
-std::string LowerCase(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), Lower);
-  return s;
-}
 
 // The desktop's error code for a system error and its text, followed by the
 // folder and the system's own words.
@@ -205,7 +198,8 @@ bool MatchesMask(const std::string& name, const std::string& pattern) {
   // Iterative wildcard match with one backtrack point for the last "*".
   size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -242,7 +236,7 @@ std::vector<std::string> ListFiles(const std::filesystem::path& folder, const st
       names.push_back(name);
   }
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return LowerCase(a) < LowerCase(b);
+    return AsciiLowered(a) < AsciiLowered(b);
   });
   return names;
 }

@@ -1,7 +1,6 @@
 #include "framework/Graphics.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -10,8 +9,9 @@
 #include "codecs/FileBytes.h"
 #include "codecs/IcoDecoder.h"
 #include "codecs/JpegDecoder.h"
-#include "codecs/Metafile.h"
+#include "codecs/metafile/Metafile.h"
 #include "framework/PictureHeader.h"
+#include "raster/AsciiCase.h"
 
 namespace vemlo {
 
@@ -106,11 +106,6 @@ const TFileFormat FileFormats[] = {
     {"bmp", TKind::Bmp},      {"jpeg", TKind::Jpeg},    {"jpg", TKind::Jpeg},
 };
 
-std::string LowerCase(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
 
 std::string GraphicFileMask() {
@@ -125,7 +120,7 @@ std::string GraphicFileMask() {
 std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::filesystem::path& path,
                                               const TGraphicCheck& check) {
   const std::string ext = path.extension().string();
-  const std::string key = ext.empty() ? std::string() : LowerCase(ext.substr(1));
+  const std::string key = ext.empty() ? std::string() : AsciiLowered(ext.substr(1));
   const auto format = std::find_if(std::begin(FileFormats), std::end(FileFormats),
                                    [&](const TFileFormat& f) { return key == f.Extension; });
   if (format == std::end(FileFormats))

@@ -19,6 +19,7 @@
 #include "codecs/CodecError.h"
 #include "codecs/FileBytes.h"
 #include "framework/Files.h"
+#include "raster/AsciiCase.h"
 
 namespace vemlo {
 namespace {
@@ -44,12 +45,8 @@ std::string_view RootName(TRootKey root) {
 
 // ---- Text helpers ----
 
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  return EqualsIgnoringAsciiCase(a, b);
 }
 
 bool StartsWithName(std::string_view text, std::string_view prefix) {
@@ -462,11 +459,7 @@ class TParser {
   }
 
   // A name as the duplicate checks compare it: ASCII letters folded.
-  static std::string FoldedName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) c = LowerAscii(c);
-    return folded;
-  }
+  static std::string FoldedName(std::string_view name) { return AsciiLowered(name); }
 
   void ParseKey(TDocument& doc, std::string_view line) {
     if (!line.ends_with(']')) Fail("the key name has no closing \"]\"");

@@ -7,6 +7,7 @@
 #include "codecs/PngEncoder.h"
 #include "effects/EffectTable.h"
 #include "effects/Random.h"
+#include "raster/AsciiCase.h"
 #include "tools/vemlo-render/Gallery.h"
 #include "view/FrameComposition.h"
 #include "view/RunProgress.h"
@@ -17,8 +18,7 @@ namespace {
 enum class TOutputKind { Png, Bmp };
 
 TOutputKind OutputKindOf(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
-  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ext = AsciiLowered(path.extension().string());
   if (ext == ".png") return TOutputKind::Png;
   if (ext == ".bmp") return TOutputKind::Bmp;
   throw EUsageError("the output must be a .png or .bmp file, not '" + path.string() + "'");
