@@ -22,7 +22,7 @@
 #include "codecs/IcoDecoder.h"
 #define VEMLO_DECODE DecodeIco
 #elif defined(VEMLO_FUZZ_METAFILE)
-#include "codecs/Metafile.h"
+#include "codecs/metafile/Metafile.h"
 #define VEMLO_DECODE PlayMetafileAtSize
 namespace vemlo {
 // Parses the metafile and plays it at its own size, at most 256 pixels a

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "codecs/CodecError.h"
-#include "codecs/Metafile.h"
+#include "codecs/metafile/Metafile.h"
 #include "tests/codecs/CodecTestSupport.h"
 #include "tests/codecs/MetafileBuilder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "codecs/CodecError.h"
-#include "codecs/Metafile.h"
+#include "codecs/metafile/Metafile.h"
 #include "codecs/PngDecoder.h"
 #include "tests/codecs/CodecTestSupport.h"
 #include "tests/codecs/MetafileBuilder.h"

@@ -14,7 +14,7 @@
 #include "codecs/CodecError.h"
 #include "codecs/IcoDecoder.h"
 #include "codecs/JpegDecoder.h"
-#include "codecs/Metafile.h"
+#include "codecs/metafile/Metafile.h"
 #include "framework/Graphics.h"
 #include "tests/support/HostilePictures.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "codecs/Metafile.h"
+#include "codecs/metafile/Metafile.h"
 
 namespace vemlo {
 

@@ -1,12 +1,12 @@
-#include "codecs/Metafile.h"
+#include "codecs/metafile/Metafile.h"
 
 #include <cmath>
 #include <string>
 
 #include "codecs/CodecError.h"
-#include "codecs/MetafileCanvas.h"
-#include "codecs/MetafilePlayers.h"
-#include "codecs/MetafileReader.h"
+#include "codecs/metafile/MetafileCanvas.h"
+#include "codecs/metafile/MetafilePlayers.h"
+#include "codecs/metafile/MetafileReader.h"
 #include "codecs/PictureSize.h"
 
 namespace vemlo {

@@ -1,4 +1,4 @@
-#include "codecs/MetafileCanvas.h"
+#include "codecs/metafile/MetafileCanvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // MetafilePlayers: the record interpreters of the two metafile kinds, each
 // turning its records into calls on the shared canvas.
 
-#include "codecs/Metafile.h"
-#include "codecs/MetafileCanvas.h"
-#include "codecs/MetafileReader.h"
+#include "codecs/metafile/Metafile.h"
+#include "codecs/metafile/MetafileCanvas.h"
+#include "codecs/metafile/MetafileReader.h"
 
 namespace vemlo {
 

@@ -1,8 +1,8 @@
 // The WMF record interpreter. WMF records give their parameters last one
 // first: a rectangle is bottom, right, top, left.
 
-#include "codecs/MetafileBitmap.h"
-#include "codecs/MetafilePlayers.h"
+#include "codecs/metafile/MetafileBitmap.h"
+#include "codecs/metafile/MetafilePlayers.h"
 
 namespace vemlo {
 

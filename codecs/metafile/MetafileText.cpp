@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "codecs/MetafileCanvas.h"
+#include "codecs/metafile/MetafileCanvas.h"
 
 namespace vemlo {
 

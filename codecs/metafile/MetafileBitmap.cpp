@@ -1,12 +1,12 @@
-#include "codecs/MetafileBitmap.h"
+#include "codecs/metafile/MetafileBitmap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "codecs/BmpDecoder.h"
-#include "codecs/MetafileCanvas.h"
-#include "codecs/MetafileReader.h"
+#include "codecs/metafile/MetafileCanvas.h"
+#include "codecs/metafile/MetafileReader.h"
 
 namespace vemlo {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "codecs/MetafileBitmap.h"
-#include "codecs/MetafilePlayers.h"
+#include "codecs/metafile/MetafileBitmap.h"
+#include "codecs/metafile/MetafilePlayers.h"
 
 namespace vemlo {
 
