@@ -1,87 +1,37 @@
 #include "codecs/JpegDecoder.h"
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-// jpeglib.h needs FILE and size_t declared before it.
-#include <jerror.h>
-#include <jpeglib.h>
-
 #include "codecs/CodecError.h"
+#include "codecs/JpegErrors.h"
 #include "codecs/PictureSize.h"
 
-// How libjpeg's errors reach C++
-//
-// libjpeg reports a fatal error by calling error_exit, which must not return.
-// Throwing a C++ exception from there would unwind through libjpeg-turbo's C
-// frames; that happens to work where the C library was built with unwind
-// tables, but nothing promises it, and a frame without them ends the process.
-// So error_exit longjmps instead, back to the setjmp in RunJpegStep.
-//
-// longjmp is sound in C++ only when no skipped frame holds an object with a
-// non-trivial destructor. The frames it skips are libjpeg's own (C) and the
-// small step lambdas in DecodeJpeg, which hold only pointers and integers.
-// Everything that owns something (libjpeg's decompressor, the bitmap, the row
-// buffer) lives in DecodeJpeg's frame above the setjmp and is released by its
-// destructor however the steps end. A failed step leaves the message code
-// behind, and DecodeJpeg raises the ECodecError outside every C frame.
+// libjpeg's errors come back through JpegErrors.h's longjmp; the step
+// lambdas in DecodeJpeg hold only pointers and integers, and everything that
+// owns something lives in DecodeJpeg's own frame.
 
 namespace vemlo {
 namespace {
 
-// libjpeg sees only Pub; the callbacks below reach the rest through it.
-struct TJpegErrors {
-  jpeg_error_mgr Pub;
-  std::jmp_buf Jump;
-  int Code;
-  // libjpeg's own words for Code, with its parameters filled in; kept in a
-  // plain buffer, because the error callback must not allocate.
-  char Text[JMSG_LENGTH_MAX];
+// libjpeg sees only Pub; the callback reaches the rest through it.
+struct TJpegProgress {
+  jpeg_progress_mgr Pub;
   int ScanLimit;
   bool TooManyScans;
 };
 
-TJpegErrors& ErrorsOf(j_common_ptr info) {
-  // Pub is the first member of a standard-layout struct, so the pointers
-  // convert both ways.
-  return *reinterpret_cast<TJpegErrors*>(info->err);
-}
-
-[[noreturn]] void Abandon(j_common_ptr info) {
-  TJpegErrors& errors = ErrorsOf(info);
-  errors.Code = errors.Pub.msg_code;
-  errors.Pub.format_message(info, errors.Text);
-  std::longjmp(errors.Jump, 1);
-}
-
 extern "C" {
-
-static void JpegErrorExit(j_common_ptr info) {
-  Abandon(info);
-}
-
-// Level -1 is a corrupt-data warning, 0 and up are trace messages. Nothing is
-// printed. libjpeg's memory source reports data that ends early as the
-// warning JWRN_JPEG_EOF and goes on as if the file ended there; a picture
-// made up from a cut file is not what the user asked for, so that warning
-// ends decoding like an error.
-static void JpegEmitMessage(j_common_ptr info, int level) {
-  if (level >= 0) return;
-  ++info->err->num_warnings;
-  if (info->err->msg_code == JWRN_JPEG_EOF) Abandon(info);
-}
-
-static void JpegOutputMessage(j_common_ptr) {}
 
 static void JpegProgress(j_common_ptr info) {
   if (!info->is_decompressor) return;
-  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > ErrorsOf(info).ScanLimit) {
-    ErrorsOf(info).TooManyScans = true;
-    std::longjmp(ErrorsOf(info).Jump, 1);
+  // Pub is the first member of a standard-layout struct.
+  TJpegProgress& progress = *reinterpret_cast<TJpegProgress*>(info->progress);
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > progress.ScanLimit) {
+    progress.TooManyScans = true;
+    std::longjmp(JpegErrorsOf(info).Jump, 1);
   }
 }
 
@@ -91,16 +41,11 @@ static void JpegProgress(j_common_ptr info) {
 class TJpegDecompressor {
  public:
   TJpegDecompressor() {
-    jpeg_std_error(&Errors.Pub);
-    Errors.Pub.error_exit = JpegErrorExit;
-    Errors.Pub.emit_message = JpegEmitMessage;
-    Errors.Pub.output_message = JpegOutputMessage;
-    Errors.Code = 0;
-    Errors.Text[0] = '\0';
-    Errors.ScanLimit = MaxJpegScans;
-    Errors.TooManyScans = false;
+    InitJpegErrors(Errors);
     Info.err = &Errors.Pub;
-    Progress.progress_monitor = JpegProgress;
+    Progress.Pub.progress_monitor = JpegProgress;
+    Progress.ScanLimit = MaxJpegScans;
+    Progress.TooManyScans = false;
   }
   // jpeg_destroy_decompress releases whatever jpeg_create_decompress got, and
   // nothing when it got nothing (Info.mem still null).
@@ -109,28 +54,18 @@ class TJpegDecompressor {
   TJpegDecompressor& operator=(const TJpegDecompressor&) = delete;
 
   [[noreturn]] void RaiseError() const {
-    if (Errors.TooManyScans) {
+    if (Progress.TooManyScans) {
       throw ECodecError("JPEG picture of " + std::to_string(Info.image_width) + " x " +
                         std::to_string(Info.image_height) + " pixels has more than " +
-                        std::to_string(Errors.ScanLimit) + " scans");
+                        std::to_string(Progress.ScanLimit) + " scans");
     }
-    throw ECodecError("JPEG error #" + std::to_string(Errors.Code) + ": " + Errors.Text);
+    throw ECodecError(JpegErrorMessage(Errors));
   }
 
   jpeg_decompress_struct Info{};
   TJpegErrors Errors{};
-  jpeg_progress_mgr Progress{};
+  TJpegProgress Progress{};
 };
-
-// Runs step, which calls into libjpeg, with error_exit's longjmp target set.
-// Returns false when libjpeg gave up; the reason is in errors. Neither this
-// frame nor step may hold an object with a destructor (see the top).
-template <typename TStep>
-bool RunJpegStep(TJpegErrors& errors, const TStep& step) {
-  if (setjmp(errors.Jump) != 0) return false;
-  step();
-  return true;
-}
 
 uint8_t Scale255(unsigned a, unsigned b) {
   return uint8_t((a * b + 127) / 255);
@@ -206,7 +141,7 @@ TBitmap DecodeJpeg(std::span<const uint8_t> data) {
 
   const auto readHeader = [&] {
     jpeg_create_decompress(&info);
-    info.progress = &jpeg.Progress;  // set after create, which clears it
+    info.progress = &jpeg.Progress.Pub;  // set after create, which clears it
     // An empty buffer is refused here as "Empty input file".
     jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
@@ -215,7 +150,7 @@ TBitmap DecodeJpeg(std::span<const uint8_t> data) {
 
   CheckPictureSize("JPEG", info.image_width, info.image_height);
   CheckCodedData(info, data.size());
-  jpeg.Errors.ScanLimit = JpegScanLimit(info.image_width, info.image_height);
+  jpeg.Progress.ScanLimit = JpegScanLimit(info.image_width, info.image_height);
 
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   const bool inverted = info.saw_Adobe_marker;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "codecs/FileBytes.h"
-#include "tools/make-pictures/JpegWriter.h"
+#include "codecs/JpegEncoder.h"
 #include "tools/make-pictures/ResourceSource.h"
 #include "tools/make-pictures/Scenes.h"
 
@@ -37,7 +37,7 @@ void MakePictures(const std::filesystem::path& outputDir, const std::filesystem:
 
   std::vector<std::vector<uint8_t>> jpegFiles;
   for (int n = 1; n <= PictureCount; ++n) {
-    jpegFiles.push_back(EncodeJpeg(DrawPicture(n), JpegQuality));
+    jpegFiles.push_back(vemlo::EncodeJpeg(DrawPicture(n), JpegQuality));
     vemlo::WriteFileAtomically(outputDir / (TwoDigits(n) + ".jpg"), jpegFiles.back());
   }
   const std::string text = EmbeddedPicturesSource(jpegFiles);

@@ -1,37 +1,19 @@
-#include "tools/make-pictures/JpegWriter.h"
+#include "codecs/JpegEncoder.h"
 
-#include <csetjmp>
-#include <cstddef>
-#include <cstdio>
-#include <string>
-
-// jpeglib.h needs FILE and size_t declared before it.
 #include <jerror.h>
-#include <jpeglib.h>
+
+#include <cstddef>
+#include <vector>
 
 #include "codecs/CodecError.h"
+#include "codecs/JpegErrors.h"
 
-// How libjpeg's errors reach C++
-//
-// libjpeg reports a fatal error by calling error_exit, which must not return.
-// A C++ exception thrown there would unwind through libjpeg's C frames, which
-// nothing promises to survive, so error_exit longjmps back to the setjmp in
-// RunJpegStep instead. longjmp is sound only while no frame it skips holds an
-// object with a destructor: the frames skipped are libjpeg's and the step
-// lambdas of EncodeJpeg, which hold only references. The compressor, the
-// row buffer and the output all live in EncodeJpeg's own frame and are
-// released by their destructors however the steps end; EncodeJpeg raises the
-// exception once it is back outside libjpeg.
+// libjpeg's errors come back through JpegErrors.h's longjmp; the step
+// lambdas in EncodeJpeg hold only references, and the compressor, the row
+// buffer and the output all live in EncodeJpeg's own frame.
 
-namespace vemlo::pictures {
+namespace vemlo {
 namespace {
-
-// libjpeg sees only Pub; the callbacks reach the rest through it.
-struct TJpegErrors {
-  jpeg_error_mgr Pub;
-  std::jmp_buf Jump;
-  int Code;
-};
 
 // The compressed bytes go to Bytes in chunks of the size of Chunk.
 struct TJpegOutput {
@@ -57,14 +39,6 @@ bool SaveChunk(TJpegOutput& output, size_t count) {
 }
 
 extern "C" {
-
-static void JpegErrorExit(j_common_ptr info) {
-  TJpegErrors& errors = *reinterpret_cast<TJpegErrors*>(info->err);
-  errors.Code = errors.Pub.msg_code;
-  std::longjmp(errors.Jump, 1);
-}
-
-static void JpegOutputMessage(j_common_ptr) {}
 
 static void StartOutput(j_compress_ptr info) {
   TJpegOutput& output = OutputOf(info);
@@ -93,9 +67,7 @@ static void FinishOutput(j_compress_ptr info) {
 class TJpegCompressor {
  public:
   TJpegCompressor() {
-    jpeg_std_error(&Errors.Pub);
-    Errors.Pub.error_exit = JpegErrorExit;
-    Errors.Pub.output_message = JpegOutputMessage;
+    InitJpegErrors(Errors);
     Info.err = &Errors.Pub;
   }
   // Releases whatever jpeg_create_compress got, and nothing when it got
@@ -104,23 +76,11 @@ class TJpegCompressor {
   TJpegCompressor(const TJpegCompressor&) = delete;
   TJpegCompressor& operator=(const TJpegCompressor&) = delete;
 
-  [[noreturn]] void RaiseError() const {
-    throw ECodecError("JPEG error #" + std::to_string(Errors.Code));
-  }
+  [[noreturn]] void RaiseError() const { throw ECodecError(JpegErrorMessage(Errors)); }
 
   jpeg_compress_struct Info{};
   TJpegErrors Errors{};
 };
-
-// Runs step, which calls into libjpeg, with error_exit's longjmp target set.
-// Returns false when libjpeg gave up. Neither this frame nor step may hold an
-// object with a destructor (see the top).
-template <typename TStep>
-bool RunJpegStep(TJpegErrors& errors, const TStep& step) {
-  if (setjmp(errors.Jump) != 0) return false;
-  step();
-  return true;
-}
 
 constexpr size_t ChunkSize = 64 * 1024;
 
@@ -173,4 +133,4 @@ std::vector<uint8_t> EncodeJpeg(const TBitmap& bitmap, int quality) {
   return bytes;
 }
 
-}  // namespace vemlo::pictures
+}  // namespace vemlo
