@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "codecs/CodecError.h"
 #include "codecs/JpegDecoder.h"
 #include "codecs/PictureFile.h"
+#include "codecs/PictureFormat.h"
 #include "codecs/PngDecoder.h"
+#include "codecs/metafile/Metafile.h"
 
 namespace vemlo {
 namespace {
@@ -79,17 +82,70 @@ TEST_P(PictureFileRefusedTest, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, PictureFileRefusedTest,
-    testing::Values(TRefusedName{"a.ico", "Icon pictures (.ico) are not supported yet"},
-                    TRefusedName{"a.ICO", "Icon pictures (.ico) are not supported yet"},
-                    TRefusedName{"a.emf",
-                                 "Enhanced metafile pictures (.emf) are not supported yet"},
-                    TRefusedName{"a.Wmf", "Windows metafile pictures (.wmf) are not supported yet"},
-                    TRefusedName{"a.xyz", "Unknown picture file extension '.xyz'"},
+    testing::Values(TRefusedName{"a.xyz", "Unknown picture file extension '.xyz'"},
                     TRefusedName{"a.GIF", "Unknown picture file extension '.GIF'"},
                     TRefusedName{"a.jpg.tmp", "Unknown picture file extension '.tmp'"},
                     TRefusedName{"a.jpgx", "Unknown picture file extension '.jpgx'"},
                     TRefusedName{"noextension", "Unknown picture file extension ''"},
                     TRefusedName{".bmp", "Unknown picture file extension ''"}));
+
+TEST(PictureFormat, NamedByTheExtensionInAnyCase) {
+  struct TCase {
+    const char* Extension;
+    std::optional<TPictureFormat> Format;
+  };
+  const TCase cases[] = {
+      {".jpg", TPictureFormat::Jpeg},
+      {"JPEG", TPictureFormat::Jpeg},
+      {".Bmp", TPictureFormat::Bmp},
+      {"png", TPictureFormat::Png},
+      {".ICO", TPictureFormat::Ico},
+      {".emf", TPictureFormat::Metafile},
+      {"WmF", TPictureFormat::Metafile},
+      {".gif", std::nullopt},
+      {"", std::nullopt},
+      {".", std::nullopt},
+      {"..jpg", std::nullopt},
+      {".jpg ", std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Extension);
+    EXPECT_EQ(PictureFormatOfExtension(c.Extension), c.Format);
+  }
+}
+
+// Transparent pixels come out black, opaque ones as they are.
+TEST(PictureFileTest, ReadsAnIconOverBlack) {
+  test::TTempDir dir;
+  test::WriteTestFile(dir / "alpha.ICO", test::Sample("alpha.ico"));
+  const TBitmap picture = ReadPictureFile(dir / "alpha.ICO");
+  ASSERT_EQ(picture.Width(), 20);
+  ASSERT_EQ(picture.Height(), 20);
+  EXPECT_EQ(picture.At(0, 0), PixelFromRGB(0, 0, 0));
+  EXPECT_EQ(picture.At(19, 19), PixelFromRGB(0, 0, 0));
+  EXPECT_EQ(picture.At(10, 10), PixelFromRGB(255, 0, 0));
+}
+
+// Both metafile kinds, at the size the file gives, as the player draws them
+// onto a black bitmap of that size.
+TEST(PictureFileTest, PlaysAMetafileAtItsOwnSize) {
+  for (const char* name : {"lo-drawing.emf", "lo-drawing.wmf"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> data = test::DataFile(name);
+    const TMetafile metafile = ParseMetafile(data);
+    TBitmap expected(metafile.Width, metafile.Height);
+    PlayMetafile(metafile, expected, expected.BoundsRect());
+    test::TTempDir dir;
+    test::WriteTestFile(dir / name, data);
+    const TBitmap picture = ReadPictureFile(dir / name);
+    EXPECT_TRUE(test::SamePixels(picture, expected));
+    // The drawing's shapes cover thousands of pixels.
+    int drawn = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) drawn += picture.At(x, y) != 0;
+    EXPECT_GT(drawn, 5000);
+  }
+}
 
 TEST(PictureFileTest, MissingFileNamesPathAndReason) {
   test::TTempDir dir;
