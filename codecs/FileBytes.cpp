@@ -11,8 +11,6 @@
 #include <string>
 #include <system_error>
 
-#include "codecs/CodecError.h"
-
 namespace vemlo {
 namespace {
 
@@ -25,11 +23,11 @@ std::string Reason(int error) {
 }
 
 [[noreturn]] void FailRead(const std::filesystem::path& path, const std::string& why) {
-  throw ECodecError("Cannot read " + Quoted(path) + ": " + why);
+  throw EFileError("Cannot read " + Quoted(path) + ": " + why);
 }
 
 [[noreturn]] void FailWrite(const std::filesystem::path& path, int error) {
-  throw ECodecError("Cannot write " + Quoted(path) + ": " + Reason(error));
+  throw EFileError("Cannot write " + Quoted(path) + ": " + Reason(error));
 }
 
 // Owns one open file descriptor.

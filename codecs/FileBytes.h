@@ -5,13 +5,26 @@
 #include <span>
 #include <vector>
 
+#include "codecs/CodecError.h"
+
 namespace vemlo {
+
+// Raised when a file cannot be read or written; the text names the path and
+// the system's reason: "Cannot read '<path>': <reason>" or "Cannot write
+// '<path>': <reason>". It is an ECodecError because reading or writing a
+// picture file is part of decoding or encoding it: callers of the picture
+// readers and writers catch one type for both. A caller that reads a file of
+// its own catches EFileError alone and lets a decoder's errors pass.
+class EFileError : public ECodecError {
+ public:
+  using ECodecError::ECodecError;
+};
 
 // The largest file ReadFileBytes reads: 1 GiB, well above any picture the
 // decoders accept.
 inline constexpr uint64_t MaxFileBytes = uint64_t{1} << 30;
 
-// The whole contents of a regular file. Raises ECodecError naming the path
+// The whole contents of a regular file. Raises EFileError naming the path
 // and the system's reason when it cannot be read, and for something that is
 // not a regular file (a folder, a pipe, a device) or is larger than
 // MaxFileBytes.
@@ -20,7 +33,7 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 // Replaces the file at path with bytes, so that a reader sees either the old
 // file or the whole new one: the bytes go to a new temporary file in the same
 // folder, are flushed to disk, and the temporary is renamed over path. On any
-// failure the temporary is removed, path is left as it was, and ECodecError
+// failure the temporary is removed, path is left as it was, and EFileError
 // names path and the system's reason. A new file gets the permissions the
 // process's umask gives; it does not take over those of the file it replaces.
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);

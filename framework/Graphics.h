@@ -106,7 +106,8 @@ using TGraphicCheck = std::function<void(const TGraphicFacts&)>;
 // jpg and jpeg JPEG images, bmp bitmaps, ico icons, emf and wmf metafiles.
 // Raises the codecs' errors (ECodecError) for a file that cannot be read or
 // decoded, and for a kind that cannot be loaded; a decoder's text is followed
-// by ' (file "<path>")'. When check is given it sees the picture's facts
+// by ' (file "<path>")'. A file that cannot be read raises the reader's
+// EFileError, which names the path itself. When check is given it sees the picture's facts
 // before decoding, for each file whose header can be read, and what it
 // raises passes unchanged.
 std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::filesystem::path& path,

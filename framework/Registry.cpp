@@ -16,7 +16,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "codecs/CodecError.h"
 #include "codecs/FileBytes.h"
 #include "framework/Files.h"
 #include "raster/AsciiCase.h"
@@ -676,7 +675,7 @@ std::optional<std::string> TryStore(const std::filesystem::path& file, const TDo
   RemoveStaleTemporaryFiles(file);
   try {
     WriteFileAtomically(file, Render(doc));
-  } catch (const ECodecError& e) {
+  } catch (const EFileError& e) {
     return std::string(e.what());
   }
   return std::nullopt;
@@ -736,7 +735,7 @@ static const TDocument& CurrentDocument(std::unique_ptr<TRegistryCache>& cache,
     std::vector<uint8_t> bytes;
     try {
       bytes = ReadFileBytes(file);
-    } catch (const ECodecError& e) {
+    } catch (const EFileError& e) {
       throw ERegistryException(e.what());
     }
     doc = ParseDocument(file, bytes);

@@ -12,6 +12,7 @@
 
 #include "codecs/BmpDecoder.h"
 #include "codecs/CodecError.h"
+#include "codecs/FileBytes.h"
 #include "codecs/IcoDecoder.h"
 #include "codecs/JpegDecoder.h"
 #include "codecs/metafile/Metafile.h"
@@ -113,6 +114,36 @@ TEST_F(GraphicsFiles, DecoderErrorsKeepTheirTextAndNameTheFile) {
   } catch (const ECodecError& e) {
     EXPECT_EQ(std::string(e.what()),
               "Cannot read '" + (folder / "missing.jpg").string() + "': No such file or directory");
+  }
+}
+
+// A file that cannot be read raises the reader's EFileError; a file that is
+// read but cannot be decoded raises a decoder's error, which is no EFileError.
+TEST_F(GraphicsFiles, AFileThatCannotBeReadIsAFileErrorAndADamagedOneIsNot) {
+  std::filesystem::create_directory(folder / "folder.bmp");
+  const std::vector<uint8_t> junkBytes = {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'};
+  const auto junk = Write("junk.bmp", junkBytes);
+  struct TCase {
+    std::filesystem::path Path;
+    bool FileError;
+    std::string Text;
+  };
+  const TCase cases[] = {
+      {folder / "missing.jpg", true,
+       "Cannot read '" + (folder / "missing.jpg").string() + "': No such file or directory"},
+      {folder / "folder.bmp", true,
+       "Cannot read '" + (folder / "folder.bmp").string() + "': Is a directory"},
+      {junk, false, DecoderText(DecodeBmp, junkBytes) + " (file \"" + junk.string() + "\")"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path.string());
+    try {
+      LoadGraphicFromFile(c.Path);
+      ADD_FAILURE() << "loaded";
+    } catch (const ECodecError& e) {
+      EXPECT_EQ(dynamic_cast<const EFileError*>(&e) != nullptr, c.FileError);
+      EXPECT_EQ(std::string(e.what()), c.Text);
+    }
   }
 }
 
