@@ -107,7 +107,7 @@ TBitmap DecodeDibImage(std::span<const uint8_t> d) {
 
 }  // namespace
 
-TBitmap DecodeIco(std::span<const uint8_t> data) {
+std::span<const uint8_t> ChosenIcoImage(std::span<const uint8_t> data) {
   if (data.size() < 6 || U16(data, 0) != 0 || U16(data, 2) != 1)
     throw ECodecError("Not an icon file");
   const unsigned count = U16(data, 4);
@@ -129,7 +129,11 @@ TBitmap DecodeIco(std::span<const uint8_t> data) {
   const uint64_t size = U32(data, best + 8), offset = U32(data, best + 12);
   if (offset > data.size() || size > data.size() - offset || size < 8)
     Damaged("image outside the file");
-  const auto image = data.subspan(size_t(offset), size_t(size));
+  return data.subspan(size_t(offset), size_t(size));
+}
+
+TBitmap DecodeIco(std::span<const uint8_t> data) {
+  const auto image = ChosenIcoImage(data);
   static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (std::memcmp(image.data(), pngSignature, 8) == 0) return DecodePngImage(image);
   return DecodeDibImage(image);

@@ -22,4 +22,11 @@ namespace vemlo {
 // data can hold.
 TBitmap DecodeIco(std::span<const uint8_t> data);
 
+// The bytes of the image DecodeIco decodes, as the directory places them: the
+// most pixels by the directory, then the most bits, the first on a tie; at
+// least 8 bytes. Raises ECodecError as DecodeIco does for a file that is not
+// an icon file, has no images, or whose directory or chosen image runs past
+// the data.
+std::span<const uint8_t> ChosenIcoImage(std::span<const uint8_t> data);
+
 }  // namespace vemlo
