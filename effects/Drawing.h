@@ -7,21 +7,6 @@
 
 namespace vemlo {
 
-// Selects a clip region into a canvas for the life of a scope and removes
-// clipping again when the scope ends, also on an error.
-class TClipSelection {
- public:
-  TClipSelection(TCanvas& canvas, const TRegion& region) : FCanvas(canvas) {
-    FCanvas.SelectClipRgn(&region);
-  }
-  ~TClipSelection() { FCanvas.SelectClipRgn(nullptr); }
-  TClipSelection(const TClipSelection&) = delete;
-  TClipSelection& operator=(const TClipSelection&) = delete;
-
- private:
-  TCanvas& FCanvas;
-};
-
 // Image drawn at (0, 0) into Display through region; no clip stays selected.
 inline void DrawThroughRegion(TBitmap& Display, const TBitmap& Image, const TRegion& region) {
   TClipSelection clip(Display.Canvas(), region);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/Form.h"
+#include "raster/Canvas.h"
 
 namespace vemlo {
 
@@ -21,7 +22,9 @@ TWinControl::~TWinControl() {
   }
 }
 
-TForm* TWinControl::OwnerForm() { return FParent ? FParent->OwnerForm() : nullptr; }
+TForm* TWinControl::OwnerForm() {
+  return FParent ? FParent->OwnerForm() : nullptr;
+}
 
 bool TWinControl::HandleAllocated() const {
   return const_cast<TWinControl*>(this)->OwnerForm() != nullptr;
@@ -86,8 +89,8 @@ void TWinControl::Realign() {
   };
   // Copy: placing a child may not change the list, but stays safe if it does.
   const std::vector<TWinControl*> children = FControls;
-  for (TAlign pass : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight,
-                      TAlign::alClient})
+  for (TAlign pass :
+       {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient})
     for (TWinControl* c : children) {
       if (c->FAlign != pass || !c->FVisible) continue;
       switch (pass) {
@@ -178,7 +181,9 @@ void TWinControl::UpdateWindow() {
   TMessageQueue::Instance().Send(Handle(), WM_PAINT);
 }
 
-void TWinControl::WndProc(TMessage& message) { DefaultHandler(message); }
+void TWinControl::WndProc(TMessage& message) {
+  DefaultHandler(message);
+}
 
 void TWinControl::DefaultHandler(TMessage& message) {
   switch (message.Msg) {
@@ -207,11 +212,7 @@ void TWinControl::PaintHandler() {
   if (region.IsEmpty() || !Showing()) return;
   {
     TCanvasLock lock(FSurface.Canvas());
-    FSurface.Canvas().SelectClipRgn(&region);
-    struct TClipReset {
-      TCanvas& Canvas;
-      ~TClipReset() { Canvas.SelectClipRgn(nullptr); }
-    } reset{FSurface.Canvas()};
+    TClipSelection clip(FSurface.Canvas(), region);
     PaintWindow();
   }
   if (TForm* form = OwnerForm()) form->ComposeAndPresent(*this, region);

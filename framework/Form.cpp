@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/Application.h"
+#include "raster/Canvas.h"
 
 namespace vemlo {
 
@@ -130,11 +131,13 @@ void TForm::CopyChildren(TWinControl& parent, TPoint origin, const TRegion& form
   for (TWinControl* child : parent.Controls()) {
     if (!child->Visible()) continue;
     const TPoint o{origin.X + child->Left(), origin.Y + child->Top()};
-    TRegion area = formRegion & TRegion(TRect{o.X, o.Y, o.X + child->Width(), o.Y + child->Height()});
+    TRegion area =
+        formRegion & TRegion(TRect{o.X, o.Y, o.X + child->Width(), o.Y + child->Height()});
     if (area.IsEmpty()) continue;
-    canvas.SelectClipRgn(&area);
-    canvas.DrawBitmap(o.X, o.Y, child->Surface());
-    canvas.SelectClipRgn(nullptr);
+    {
+      TClipSelection clip(canvas, area);
+      canvas.DrawBitmap(o.X, o.Y, child->Surface());
+    }
     CopyChildren(*child, o, area);
   }
 }
@@ -148,9 +151,10 @@ void TForm::ComposeAndPresent(TWinControl& control, const TRegion& region) {
     formRegion.Offset(o.X, o.Y);
     formRegion &= TRegion(TRect{o.X, o.Y, o.X + control.Width(), o.Y + control.Height()});
     TCanvas& canvas = SurfaceBitmap().Canvas();
-    canvas.SelectClipRgn(&formRegion);
-    canvas.DrawBitmap(o.X, o.Y, control.Surface());
-    canvas.SelectClipRgn(nullptr);
+    {
+      TClipSelection clip(canvas, formRegion);
+      canvas.DrawBitmap(o.X, o.Y, control.Surface());
+    }
     CopyChildren(control, o, formRegion);
   }
   Present(formRegion);
@@ -161,7 +165,8 @@ void TForm::Present(const TRegion& formRegion) {
   SDL_Surface* screen = SDL_GetWindowSurface(FWindow);
   if (!screen) return;
   const TBitmap& surface = Surface();
-  const TRect limit{0, 0, std::min(screen->w, surface.Width()), std::min(screen->h, surface.Height())};
+  const TRect limit{0, 0, std::min(screen->w, surface.Width()),
+                    std::min(screen->h, surface.Height())};
   std::vector<SDL_Rect> rects;
   formRegion.ForEachRect([&](const TRect& r0) {
     TRect r;

@@ -77,4 +77,19 @@ class TCanvasLock {
   const TCanvas& FCanvas;
 };
 
+// Selects a clip region into a canvas for the life of a scope and removes
+// clipping again when the scope ends, also on an error.
+class TClipSelection {
+ public:
+  TClipSelection(TCanvas& canvas, const TRegion& region) : FCanvas(canvas) {
+    FCanvas.SelectClipRgn(&region);
+  }
+  ~TClipSelection() { FCanvas.SelectClipRgn(nullptr); }
+  TClipSelection(const TClipSelection&) = delete;
+  TClipSelection& operator=(const TClipSelection&) = delete;
+
+ private:
+  TCanvas& FCanvas;
+};
+
 }  // namespace vemlo

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <thread>
 
 #include "raster/Bitmap.h"
@@ -120,6 +121,21 @@ TEST(Canvas, SelectingAClipRegionTakesACopy) {
   b.Canvas().FillRect({0, 0, 4, 1});
   EXPECT_EQ(b.At(0, 0), ColorToPixel(clWhite));
   EXPECT_EQ(b.At(1, 0), 0u);
+}
+
+TEST(Canvas, AClipSelectionEndsWithItsScopeAlsoOnAnError) {
+  TBitmap b = test::FilledPicture(4, 1, 0);
+  const TRegion clip = CreateRectRgn(1, 0, 2, 1);
+  try {
+    TClipSelection selection(b.Canvas(), clip);
+    ASSERT_TRUE(b.Canvas().ClipRegion().has_value());
+    b.Canvas().SetBrushColor(clWhite);
+    b.Canvas().FillRect({0, 0, 4, 1});
+    throw std::runtime_error("drawing failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(b.Canvas().ClipRegion().has_value());
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(b.At(x, 0), x == 1 ? ColorToPixel(clWhite) : 0u) << x;
 }
 
 }  // namespace
