@@ -1,20 +1,7 @@
 #pragma once
 
 // The settings store: registry keys and values kept in one text file in the
-// registry export format, as regedit writes it:
-//
-//   Windows Registry Editor Version 5.00
-//
-//   [HKEY_LOCAL_MACHINE\software\vemlo]
-//   "reg_Showpause"="8"
-//   "reg_photodir"="c:\\"
-//
-// A key is a line "[ROOT\path]" followed by its values, one per line:
-// "name"="text" (a string; "\\" and "\"" escape a backslash and a quote),
-// "name"=dword:0000000a, "name"=hex:.. (binary) or "name"=hex(n):.. (type n;
-// hex(2) is an expandable string, hex(1) a string, both UTF-16LE). "@" names
-// the key's default value. Hex data may run on over lines ending in "\".
-// Blank lines and lines starting with ";" are comments.
+// registry export format (framework/SettingsText.h).
 //
 // Every operation looks at the file first (stat) and reads it only when it
 // changed since this TRegistry last read or wrote it (or was less than a
@@ -23,44 +10,21 @@
 // start-up that asks five questions reads the file once. Every change replaces the whole file
 // atomically: a reader sees the old file or the new one, never a mix; the temporary files of writes
 // that were killed half-way are removed by the next write. A rewrite keeps all it does not change
-// as it was: other keys, other values (names, order, types, spelling), comments, line endings, the
-// byte order mark and the text encoding (UTF-8, or the UTF-16LE that regedit writes).
+// as it was.
 //
 // A file that does not exist holds no keys. A file that cannot be read, or
 // that is not in this format, raises ERegistryException on every operation
 // that reads it, and is never replaced.
-//
-// Key and value names compare without regard to the case of ASCII letters;
-// other characters must match exactly.
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+
+#include "framework/SettingsText.h"
 
 namespace vemlo {
-
-// Raised for a settings file that cannot be read or is damaged, for a value
-// of the wrong type, and for a value that cannot be written. The text is what
-// the user sees and names the settings file; Reason() is the part of it that
-// says why a write failed (the system's own account where there is one).
-class ERegistryException : public std::runtime_error {
- public:
-  explicit ERegistryException(const std::string& text, std::string reason = {})
-      : std::runtime_error(text), FReason(std::move(reason)) {}
-  const std::string& Reason() const noexcept { return FReason; }
-
- private:
-  std::string FReason;
-};
-
-enum class TRootKey { HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER };
 
 struct TRegistryCache;
 
@@ -131,24 +95,5 @@ class TRegistry {
   std::string FOpenFailure;
   std::unique_ptr<TRegistryCache> FCache;  // the file as last read or written
 };
-
-// The settings file's format without the file, for the settings fuzzer.
-// Each function parses bytes as the contents of a settings file, raising
-// ERegistryException for damaged ones as TRegistry does, and works on the
-// key path below HKEY_LOCAL_MACHINE.
-//
-// RewriteSettings: the contents as a rewrite that changes nothing stores
-// them (a well-formed file comes back byte for byte, except that every line
-// ends in the file's first line ending).
-std::vector<uint8_t> RewriteSettings(std::span<const uint8_t> bytes);
-// WriteSettingsString: the contents after setting a string value, as
-// TRegistry::WriteString stores them; raises ERegistryException for a key
-// path that names no key and for a name with a line break.
-std::vector<uint8_t> WriteSettingsString(std::span<const uint8_t> bytes, std::string_view keyPath,
-                                         std::string_view name, std::string_view value);
-// ReadSettingsString: the text of a string or expandable-string value;
-// nullopt when there is no such value or it has another type.
-std::optional<std::string> ReadSettingsString(std::span<const uint8_t> bytes,
-                                              std::string_view keyPath, std::string_view name);
 
 }  // namespace vemlo
