@@ -183,5 +183,29 @@ TEST_F(Files, TemporaryFilesOfKilledWritesAreRemovedThoseOfRunningOnesStay) {
   EXPECT_EQ(Entries(folder).size(), stay.size() + 1);
 }
 
+// The folder as the slideshow lists it: regular files whose names match one
+// of the mask's patterns in any case, without dot files and folders, sorted
+// with ASCII letters folded to lower case ("_" sorts before "a", as it does
+// before "A" in no byte order).
+TEST_F(Files, ListingMatchesAndSortsWithoutCaseAndLeavesOutDotFilesAndFolders) {
+  for (const char* name : {"b.JPG", "A.jpg", "c.Bmp", "Z.JpEg", "d.jpeg", "_under.jpg", "notes.txt",
+                           ".hidden.jpg", ".jpg"})
+    std::ofstream(folder / name) << name;
+  fs::create_directory(folder / "folder.jpg");
+  struct TCase {
+    std::string Mask;
+    std::vector<std::string> Names;
+  };
+  const TCase cases[] = {
+      {"*.jpg;*.jpeg;*.bmp", {"_under.jpg", "A.jpg", "b.JPG", "c.Bmp", "d.jpeg", "Z.JpEg"}},
+      {"*.JPG", {"_under.jpg", "A.jpg", "b.JPG"}},
+      {"?.bMP;;", {"c.Bmp"}},
+      {"*", {"_under.jpg", "A.jpg", "b.JPG", "c.Bmp", "d.jpeg", "notes.txt", "Z.JpEg"}},
+      {"", {}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ListFiles(folder, c.Mask), c.Names) << c.Mask;
+  EXPECT_EQ(ListFiles(folder / "missing", "*"), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace vemlo
