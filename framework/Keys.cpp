@@ -6,6 +6,7 @@ TWParam VirtualKeyOf(SDL_Keycode key) {
   if (key >= 'a' && key <= 'z') return TWParam(key - 'a' + 'A');
   if (key >= '0' && key <= '9') return TWParam(key);
   if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + TWParam(key - SDLK_F1);
+  // clang-format off
   switch (key) {
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
@@ -29,6 +30,7 @@ TWParam VirtualKeyOf(SDL_Keycode key) {
     case SDLK_DELETE: return VK_DELETE;
     default: return TWParam(key & 0xFFFF);
   }
+  // clang-format on
 }
 
 }  // namespace vemlo
