@@ -49,9 +49,7 @@ std::string InMiB(uint64_t bytes) {
 uint64_t PictureMemoryNeed(const TGraphicFacts& facts) {
   // Headers can claim anything; capped far above the limit, nothing below
   // can overflow.
-  const auto side = [](int64_t n) {
-    return uint64_t(std::clamp<int64_t>(n, 0, int64_t{1} << 24));
-  };
+  const auto side = [](int64_t n) { return uint64_t(std::clamp<int64_t>(n, 0, int64_t{1} << 24)); };
   const auto amount = [](uint64_t n) { return std::min(n, uint64_t{1} << 50); };
   const uint64_t picture = side(facts.Width) * side(facts.Height) * sizeof(TPixel);
   const uint64_t decoding = picture + amount(facts.FileBytes) + amount(facts.DecoderBytes);
@@ -94,7 +92,9 @@ TForm1::~TForm1() {
   if (Application && Application->OnMessage) Application->OnMessage = nullptr;
 }
 
-std::string TForm1::PicturesFolder() const { return (FSetup.ProgramFolder / "vemlo").string(); }
+std::string TForm1::PicturesFolder() const {
+  return (FSetup.ProgramFolder / "vemlo").string();
+}
 
 std::string TForm1::PicturePath(int n) const {
   char name[16];
@@ -228,7 +228,9 @@ void TForm1::StartRandomTransition() {
 }
 
 void TForm1::FormShow(TObject*) {
-  Application->OnMessage = [this](TMessage& msg, bool& handled) { FilterInputMessage(msg, handled); };
+  Application->OnMessage = [this](TMessage& msg, bool& handled) {
+    FilterInputMessage(msg, handled);
+  };
   TApplication::ShowCursor(false);
   // After a failed start-up the window stays black: no ticks, no errors.
   if (FStartedUp) Timer1->SetEnabled(true);

@@ -72,7 +72,8 @@ void BenchStyle(benchmark::State& state, TSize size, int style) {
     composing += TClock::now() - t1;
     copying += t1 - t0;
   }
-  state.counters["copies"] = copying.count() > 0 ? double(composing.count()) / double(copying.count()) : 0;
+  state.counters["copies"] =
+      copying.count() > 0 ? double(composing.count()) / double(copying.count()) : 0;
 }
 
 // Collects the mean time per iteration of every run by name and prints
@@ -99,7 +100,9 @@ class TCollector : public benchmark::BenchmarkReporter {
   std::map<std::string, double> Ratios;
 };
 
-std::string CopyName(const TSize& s) { return "copy/" + s.Label(); }
+std::string CopyName(const TSize& s) {
+  return "copy/" + s.Label();
+}
 std::string StyleBenchName(const TSize& s, int style) {
   return "style/" + std::to_string(style) + "/" + s.Label();
 }

@@ -37,7 +37,8 @@ void BenchDefaultRun(benchmark::State& state) {
   double seconds = 0;
   int totalSteps = 0;
   for (auto _ : state) {
-    view.Picture().SetGraphic(std::make_unique<TBitmapGraphic>(Gradient(width, height, seed += 50)));
+    view.Picture().SetGraphic(
+        std::make_unique<TBitmapGraphic>(Gradient(width, height, seed += 50)));
     steps = 0;
     const uint32_t t0 = GetTickCount();
     view.StartTransition();

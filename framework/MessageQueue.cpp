@@ -6,7 +6,9 @@ namespace vemlo {
 
 TMessageTarget::TMessageTarget() : FHandle(TMessageQueue::Instance().Register(this)) {}
 
-TMessageTarget::~TMessageTarget() { TMessageQueue::Instance().Unregister(FHandle); }
+TMessageTarget::~TMessageTarget() {
+  TMessageQueue::Instance().Unregister(FHandle);
+}
 
 TMessageQueue& TMessageQueue::Instance() {
   static TMessageQueue queue;
@@ -124,8 +126,7 @@ void TMessageQueue::Dispatch(TMessage& message) {
   try {
     target->WndProc(message);
   } catch (...) {
-    if (OnException)
-      OnException(std::current_exception());
+    if (OnException) OnException(std::current_exception());
   }
 }
 

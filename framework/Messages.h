@@ -68,14 +68,18 @@ constexpr TWParam SIZE_MAXIMIZED = 2;
 constexpr TLParam MakeLParam(int x, int y) {
   return TLParam((uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)));
 }
-constexpr int LoWord(TLParam l) { return int(uint32_t(l) & 0xFFFF); }
-constexpr int HiWord(TLParam l) { return int((uint32_t(l) >> 16) & 0xFFFF); }
+constexpr int LoWord(TLParam l) {
+  return int(uint32_t(l) & 0xFFFF);
+}
+constexpr int HiWord(TLParam l) {
+  return int((uint32_t(l) >> 16) & 0xFFFF);
+}
 
 // Virtual-key codes of the keys that carry no character.
 constexpr TWParam VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10,
                   VK_CONTROL = 0x11, VK_MENU = 0x12, VK_PAUSE = 0x13, VK_CAPITAL = 0x14,
-                  VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22,
-                  VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
-                  VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70;
+                  VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23,
+                  VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
+                  VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70;
 
 }  // namespace vemlo

@@ -97,7 +97,8 @@ void TSingleInstance::Serve() {
     pollfd c{client.Fd, POLLIN, 0};
     if (::poll(&c, 1, 1000) <= 0) continue;
     const ssize_t n = ::recv(client.Fd, request, sizeof request, 0);
-    if (n == ssize_t(sizeof RestoreRequest) && std::memcmp(request, RestoreRequest, sizeof request) == 0) {
+    if (n == ssize_t(sizeof RestoreRequest) &&
+        std::memcmp(request, RestoreRequest, sizeof request) == 0) {
       if (FOnRestore) FOnRestore();
       (void)!::send(client.Fd, "ok", 2, MSG_NOSIGNAL);
     }

@@ -6,7 +6,15 @@
 
 namespace vemlo {
 
-enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+enum class TThreadPriority {
+  tpIdle,
+  tpLowest,
+  tpLower,
+  tpNormal,
+  tpHigher,
+  tpHighest,
+  tpTimeCritical
+};
 
 // A thread whose body is Execute. It is created suspended and runs once
 // Start is called; Terminate only asks the body to end (the body polls

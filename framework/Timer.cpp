@@ -26,7 +26,9 @@ void TTimer::SetInterval(uint32_t ms) {
   Restart();
 }
 
-void TTimer::Restart() { FNextDue = GetTickCount() + Wait(); }
+void TTimer::Restart() {
+  FNextDue = GetTickCount() + Wait();
+}
 
 bool TTimer::Due(uint32_t now) const {
   return FEnabled && FInterval > 0 && int32_t(now - FNextDue) >= 0;

@@ -19,7 +19,8 @@ namespace {
 
 // Texts that take each of the writer's paths: plain, escaped, a path ending
 // in a backslash, one stored as hex(1) for its line break, UTF-8.
-constexpr std::string_view Texts[] = {"8", "say \"hi\"", "c:\\", "one\r\ntwo", "caf\xC3\xA9 \xE2\x82\xAC"};
+constexpr std::string_view Texts[] = {"8", "say \"hi\"", "c:\\", "one\r\ntwo",
+                                      "caf\xC3\xA9 \xE2\x82\xAC"};
 constexpr std::string_view Names[] = {"reg_Showpause", "REG_SHOWPAUSE", "", "we\"ird\\name"};
 constexpr std::string_view Keys[] = {"software\\vemlo", "SOFTWARE", "software\\new\\key"};
 

@@ -12,9 +12,15 @@ using TPixel = uint32_t;
 constexpr TPixel PixelFromRGB(uint8_t r, uint8_t g, uint8_t b) {
   return TPixel(b) | (TPixel(g) << 8) | (TPixel(r) << 16);
 }
-constexpr uint8_t PixelBlue(TPixel p) { return uint8_t(p); }
-constexpr uint8_t PixelGreen(TPixel p) { return uint8_t(p >> 8); }
-constexpr uint8_t PixelRed(TPixel p) { return uint8_t(p >> 16); }
+constexpr uint8_t PixelBlue(TPixel p) {
+  return uint8_t(p);
+}
+constexpr uint8_t PixelGreen(TPixel p) {
+  return uint8_t(p >> 8);
+}
+constexpr uint8_t PixelRed(TPixel p) {
+  return uint8_t(p >> 16);
+}
 
 // A colour as the desktop framework writes it: 0x00BBGGRR.
 using TColor = uint32_t;

@@ -5,7 +5,9 @@
 
 namespace vemlo {
 
-void SetRect(TRect& r, int left, int top, int right, int bottom) { r = {left, top, right, bottom}; }
+void SetRect(TRect& r, int left, int top, int right, int bottom) {
+  r = {left, top, right, bottom};
+}
 
 void OffsetRect(TRect& r, int dx, int dy) {
   r.Left += dx;

@@ -23,10 +23,14 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
+inline TRect Rect(int left, int top, int right, int bottom) {
+  return {left, top, right, bottom};
+}
 
 // True when the rectangle covers no pixel (zero or negative width or height).
-inline bool IsRectEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+inline bool IsRectEmpty(const TRect& r) {
+  return r.Right <= r.Left || r.Bottom <= r.Top;
+}
 
 void SetRect(TRect& r, int left, int top, int right, int bottom);
 void OffsetRect(TRect& r, int dx, int dy);

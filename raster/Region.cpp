@@ -8,11 +8,15 @@ namespace {
 
 // pixman keeps its coordinates in 32 bits; rectangles reaching further are
 // cut at what the type can hold, far beyond any bitmap.
-pixman_box32_t ToBox(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+pixman_box32_t ToBox(const TRect& r) {
+  return {r.Left, r.Top, r.Right, r.Bottom};
+}
 
 }  // namespace
 
-TRegion::TRegion() { pixman_region32_init(&FRegion); }
+TRegion::TRegion() {
+  pixman_region32_init(&FRegion);
+}
 
 TRegion::TRegion(const TRect& r) {
   if (IsRectEmpty(r))
@@ -47,7 +51,9 @@ TRegion& TRegion::operator=(TRegion&& other) noexcept {
   return *this;
 }
 
-TRegion::~TRegion() { pixman_region32_fini(&FRegion); }
+TRegion::~TRegion() {
+  pixman_region32_fini(&FRegion);
+}
 
 TRegion TRegion::FromRects(std::span<const TRect> rects) {
   std::vector<pixman_box32_t> boxes;
@@ -60,7 +66,9 @@ TRegion TRegion::FromRects(std::span<const TRect> rects) {
   return result;
 }
 
-bool TRegion::IsEmpty() const { return !pixman_region32_not_empty(&FRegion); }
+bool TRegion::IsEmpty() const {
+  return !pixman_region32_not_empty(&FRegion);
+}
 
 TRect TRegion::Bounds() const {
   if (IsEmpty()) return {};
@@ -84,7 +92,9 @@ std::vector<TRect> TRegion::Rects() const {
   return rects;
 }
 
-void TRegion::Offset(int dx, int dy) { pixman_region32_translate(&FRegion, dx, dy); }
+void TRegion::Offset(int dx, int dy) {
+  pixman_region32_translate(&FRegion, dx, dy);
+}
 
 TRegion& TRegion::operator|=(const TRegion& other) {
   pixman_region32_union(&FRegion, &FRegion, &other.FRegion);
@@ -135,7 +145,9 @@ TRegion CreateRectRgn(int left, int top, int right, int bottom) {
   return TRegion(NormalizedRect({left, top, right, bottom}));
 }
 
-TRegion CreateRectRgnIndirect(const TRect& r) { return TRegion(NormalizedRect(r)); }
+TRegion CreateRectRgnIndirect(const TRect& r) {
+  return TRegion(NormalizedRect(r));
+}
 
 TRegion CombineRgn(const TRegion& a, const TRegion& b, TCombineMode mode) {
   switch (mode) {

@@ -18,7 +18,7 @@ namespace vemlo {
 // converted here: a pixel belongs to the shape when its centre lies inside.
 class TRegion {
  public:
-  TRegion();  // empty
+  TRegion();                         // empty
   explicit TRegion(const TRect& r);  // r as given; an empty r gives an empty region
   TRegion(const TRegion& other);
   TRegion(TRegion&& other) noexcept;
@@ -33,7 +33,7 @@ class TRegion {
   bool IsEmpty() const;
   TRect Bounds() const;  // (0, 0, 0, 0) when empty
   bool Contains(int x, int y) const;
-  long long Area() const;  // number of pixels
+  long long Area() const;            // number of pixels
   std::vector<TRect> Rects() const;  // in band order
   void Offset(int dx, int dy);
 

@@ -48,7 +48,9 @@ class TBandBuilder {
 };
 
 // ceil(n / d) for d > 0.
-__int128 CeilDiv(__int128 n, __int128 d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
+__int128 CeilDiv(__int128 n, __int128 d) {
+  return n >= 0 ? (n + d - 1) / d : -((-n) / d);
+}
 
 }  // namespace
 
@@ -91,7 +93,8 @@ TRegion CreatePolygonRgn(std::span<const TPoint> points) {
     for (size_t i = 0; i < crossings.size();) {
       const int x = crossings[i].Boundary;
       const bool wasInside = winding != 0;
-      while (i < crossings.size() && crossings[i].Boundary == x) winding += crossings[i++].Direction;
+      while (i < crossings.size() && crossings[i].Boundary == x)
+        winding += crossings[i++].Direction;
       const bool inside = winding != 0;
       if (!wasInside && inside) spans.emplace_back(x, x);
       if (wasInside && !inside) spans.back().second = x;

@@ -44,13 +44,11 @@ struct TAxis {
   int DestEnd() const { return DestFirst + DestCount; }
 
   // True when the copy along this axis is a plain shift.
-  bool IsTranslation() const {
-    return DestCount == SourceCount && DestMirrored == SourceMirrored;
-  }
+  bool IsTranslation() const { return DestCount == SourceCount && DestMirrored == SourceMirrored; }
 
   int SourceOf(int dest) const {
-    const int64_t i = DestMirrored ? int64_t(DestFirst) + DestCount - 1 - dest
-                                   : int64_t(dest) - DestFirst;
+    const int64_t i =
+        DestMirrored ? int64_t(DestFirst) + DestCount - 1 - dest : int64_t(dest) - DestFirst;
     const int64_t k = (2 * i + 1) * SourceCount / (2 * int64_t(DestCount));
     return int(SourceMirrored ? SourceOrigin - k : SourceOrigin + k);
   }
@@ -215,8 +213,7 @@ void TCanvas::StretchCopy(const TRect& dest, const TCanvas& sourceCanvas, const 
   // The source pixels the copy reads, as a rectangle.
   const int s0 = plan.Cols.SourceOf(left), s1 = plan.Cols.SourceOf(right - 1);
   const int t0 = plan.Rows.SourceOf(top), t1 = plan.Rows.SourceOf(bottom - 1);
-  const TRect read{std::min(s0, s1), std::min(t0, t1), std::max(s0, s1) + 1,
-                   std::max(t0, t1) + 1};
+  const TRect read{std::min(s0, s1), std::min(t0, t1), std::max(s0, s1) + 1, std::max(t0, t1) + 1};
 
   const TSourceView direct{source.Pixels() + size_t(read.Top) * size_t(source.Width()) + read.Left,
                            size_t(source.Width()), read.Left, read.Top};

@@ -13,8 +13,7 @@ TRect AspectFitRect(const TRect& P, const TRect& Bounds);
 // coordinates, the frame's size) in a client area: unscaled at PictureRect;
 // with Stretch scaled to the whole client area, and with StretchFine too to
 // the largest part of it that keeps the frame's proportions.
-TRect FrameShownRect(const TRect& PictureRect, const TRect& Client, bool Stretch,
-                     bool StretchFine);
+TRect FrameShownRect(const TRect& PictureRect, const TRect& Client, bool Stretch, bool StretchFine);
 
 // The part of Shown (from FrameShownRect) that shows R, a rectangle of a
 // frame of PictureRect's size in the frame's own coordinates; cut to Shown.

@@ -11,6 +11,8 @@ inline int NextProgress(int progress, int step, bool reverse) {
 }
 
 // True when a run has reached its end: 100 forward, 0 in reverse.
-inline bool RunEnded(int progress, bool reverse) { return progress == (reverse ? 0 : 100); }
+inline bool RunEnded(int progress, bool reverse) {
+  return progress == (reverse ? 0 : 100);
+}
 
 }  // namespace vemlo

@@ -38,7 +38,9 @@ void TCustomTransitionView::SetStyle(TShowStyle value) {
   FStyle = value;
 }
 
-std::string TCustomTransitionView::StyleName() const { return std::string(vemlo::StyleName(FStyle)); }
+std::string TCustomTransitionView::StyleName() const {
+  return std::string(vemlo::StyleName(FStyle));
+}
 
 void TCustomTransitionView::SetStyleName(const std::string& name) {
   if (const auto style = StyleOfName(name)) SetStyle(*style);
@@ -135,7 +137,8 @@ void TCustomTransitionView::DoStop() {
 
 void TCustomTransitionView::RefuseWhileComposing(const char* operation) const {
   if (FComposing)
-    throw EInvalidOperation(std::string("Cannot ") + operation + " while a frame is being composed");
+    throw EInvalidOperation(std::string("Cannot ") + operation +
+                            " while a frame is being composed");
 }
 
 void TCustomTransitionView::StartTransition() {
@@ -375,7 +378,8 @@ void TCustomTransitionView::Paint() {
 void TCustomTransitionView::UpdatePictureRect() {
   if (FFrame.Empty()) return;
   TRect r{0, 0, FFrame.Width(), FFrame.Height()};
-  if (FCenter) OffsetRect(r, (ClientWidth() - FFrame.Width()) / 2, (ClientHeight() - FFrame.Height()) / 2);
+  if (FCenter)
+    OffsetRect(r, (ClientWidth() - FFrame.Width()) / 2, (ClientHeight() - FFrame.Height()) / 2);
   std::lock_guard lock(FLayoutLock);
   FPictureRect = r;
 }
@@ -387,8 +391,8 @@ void TCustomTransitionView::InvalidateFrameArea(const TRect& R) {
     pictureRect = FPictureRect;
     client = FClientRect;
   }
-  const TRect area = FrameAreaShown(
-      R, pictureRect, FrameShownRect(pictureRect, client, FStretch, FStretchFine));
+  const TRect area =
+      FrameAreaShown(R, pictureRect, FrameShownRect(pictureRect, client, FStretch, FStretchFine));
   if (HandleAllocated()) InvalidateRect(&area);
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "codecs/CodecError.h"
+#include "codecs/PictureSize.h"
 #include "codecs/metafile/MetafileCanvas.h"
 #include "codecs/metafile/MetafilePlayers.h"
 #include "codecs/metafile/MetafileReader.h"
-#include "codecs/PictureSize.h"
 
 namespace vemlo {
 
@@ -35,12 +35,14 @@ std::optional<size_t> WmfHeaderOffset(std::span<const uint8_t> data) {
   if (data.size() < start + 18) return std::nullopt;
   r.Seek(start);
   const uint16_t type = r.U16(), headerWords = r.U16(), version = r.U16();
-  if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x100 && version != 0x300)) return std::nullopt;
+  if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x100 && version != 0x300))
+    return std::nullopt;
   return start;
 }
 
 std::string RecordName(const char* kind, size_t index, size_t offset) {
-  return std::string(kind) + " record " + std::to_string(index) + " at offset " + std::to_string(offset);
+  return std::string(kind) + " record " + std::to_string(index) + " at offset " +
+         std::to_string(offset);
 }
 
 TMetafile ParseEmf(std::span<const uint8_t> data) {
@@ -50,7 +52,8 @@ TMetafile ParseEmf(std::span<const uint8_t> data) {
   h.Seek(4);
   const uint32_t headerSize = h.U32();
   if (headerSize < 88 || headerSize > data.size())
-    h.Fail("claims a size of " + std::to_string(headerSize) + " bytes in a file of " + std::to_string(data.size()));
+    h.Fail("claims a size of " + std::to_string(headerSize) + " bytes in a file of " +
+           std::to_string(data.size()));
   h.Seek(24);
   const int32_t left = h.I32(), top = h.I32(), right = h.I32(), bottom = h.I32();
   h.Seek(52);
@@ -83,13 +86,16 @@ TMetafile ParseEmf(std::span<const uint8_t> data) {
   size_t offset = 0;
   for (size_t index = 0;; ++index) {
     if (offset == data.size())
-      throw ECodecError("EMF ends after " + std::to_string(index) + " records without its end-of-file record");
+      throw ECodecError("EMF ends after " + std::to_string(index) +
+                        " records without its end-of-file record");
     TMetafileReader r(data.subspan(offset), RecordName("EMF", index, offset));
     if (r.Size() < 8) r.Fail("is cut short: only " + std::to_string(r.Size()) + " bytes are left");
     const uint32_t type = r.U32(), size = r.U32();
     if (size < 8 || size % 4 != 0 || size > r.Size())
-      r.Fail("claims a size of " + std::to_string(size) + " bytes with " + std::to_string(r.Size()) + " left");
-    if ((index == 0) != (type == EMR_HEADER)) r.Fail("is of type " + std::to_string(type) + " out of place");
+      r.Fail("claims a size of " + std::to_string(size) + " bytes with " +
+             std::to_string(r.Size()) + " left");
+    if ((index == 0) != (type == EMR_HEADER))
+      r.Fail("is of type " + std::to_string(type) + " out of place");
     mf.Records.push_back({type, offset, size});
     offset += size;
     if (type == EMR_EOF) break;
@@ -108,13 +114,15 @@ TMetafile ParseWmf(std::span<const uint8_t> data, size_t start) {
   std::optional<TMetafilePoint> windowOrg, windowExt;
   for (size_t index = 0;; ++index) {
     if (offset == data.size())
-      throw ECodecError("WMF ends after " + std::to_string(index) + " records without its end-of-file record");
+      throw ECodecError("WMF ends after " + std::to_string(index) +
+                        " records without its end-of-file record");
     TMetafileReader r(data.subspan(offset), RecordName("WMF", index, offset));
     if (r.Size() < 6) r.Fail("is cut short: only " + std::to_string(r.Size()) + " bytes are left");
     const uint32_t words = r.U32();
     const uint16_t function = r.U16();
     if (words < 3 || words > r.Size() / 2)
-      r.Fail("claims a size of " + std::to_string(words) + " words with " + std::to_string(r.Size()) + " bytes left");
+      r.Fail("claims a size of " + std::to_string(words) + " words with " +
+             std::to_string(r.Size()) + " bytes left");
     if (words >= 5 && (function == META_SETWINDOWORG || function == META_SETWINDOWEXT)) {
       const int16_t y = r.I16(), x = r.I16();
       auto& point = function == META_SETWINDOWORG ? windowOrg : windowExt;
@@ -140,7 +148,9 @@ TMetafile ParseWmf(std::span<const uint8_t> data, size_t start) {
   } else {
     // No placeable header: the window the records set is the picture, one
     // logical unit to a pixel.
-    if (!windowExt) throw ECodecError("WMF has neither a placeable header nor a window extent: its size is unknown");
+    if (!windowExt)
+      throw ECodecError(
+          "WMF has neither a placeable header nor a window extent: its size is unknown");
     mf.Frame.Left = windowOrg ? windowOrg->X : 0, mf.Frame.Top = windowOrg ? windowOrg->Y : 0;
     mf.Frame.Width = windowExt->X, mf.Frame.Height = windowExt->Y;
     width = std::llround(std::abs(windowExt->X)), height = std::llround(std::abs(windowExt->Y));
@@ -169,11 +179,13 @@ TMetafile ParseMetafile(std::span<const uint8_t> data) {
 TMetafileReader RecordReader(const TMetafile& metafile, size_t index) {
   const TMetafileRecord& rec = metafile.Records[index];
   const std::span<const uint8_t> bytes(metafile.Bytes);
-  return TMetafileReader(bytes.subspan(rec.Offset, rec.Size),
-                         RecordName(metafile.Kind == TMetafileKind::Emf ? "EMF" : "WMF", index, rec.Offset));
+  return TMetafileReader(
+      bytes.subspan(rec.Offset, rec.Size),
+      RecordName(metafile.Kind == TMetafileKind::Emf ? "EMF" : "WMF", index, rec.Offset));
 }
 
-void PlayMetafile(const TMetafile& metafile, TBitmap& target, const TRect& dest, const TRegion* clip) {
+void PlayMetafile(const TMetafile& metafile, TBitmap& target, const TRect& dest,
+                  const TRegion* clip) {
   if (target.Empty() || dest.Left == dest.Right || dest.Top == dest.Bottom) return;
   TMetafileCanvas canvas(metafile, target, dest, clip);
   try {

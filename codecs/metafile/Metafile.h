@@ -23,9 +23,9 @@ namespace vemlo {
 enum class TMetafileKind { Emf, Wmf };
 
 struct TMetafileRecord {
-  uint32_t Type;    // EMF record type, or WMF function number
-  size_t Offset;    // of the record's first byte in the file
-  size_t Size;      // of the whole record, in bytes
+  uint32_t Type;  // EMF record type, or WMF function number
+  size_t Offset;  // of the record's first byte in the file
+  size_t Size;    // of the whole record, in bytes
 };
 
 // What the picture's header says of its place and size.

@@ -27,8 +27,12 @@ size_t InfoSize(std::span<const uint8_t> dib) {
   const uint32_t compression = r.U32();
   r.Seek(32);
   const uint32_t used = r.U32();
-  const size_t masks = headerSize == 40 && compression == 3 ? 12 : headerSize == 40 && compression == 6 ? 16 : 0;
-  const size_t colours = used != 0 ? std::min<size_t>(used, 256) : bits <= 8 ? size_t(1) << bits : 0;
+  const size_t masks = headerSize == 40 && compression == 3   ? 12
+                       : headerSize == 40 && compression == 6 ? 16
+                                                              : 0;
+  const size_t colours = used != 0   ? std::min<size_t>(used, 256)
+                         : bits <= 8 ? size_t(1) << bits
+                                     : 0;
   return size_t(headerSize) + masks + colours * 4;
 }
 
@@ -92,20 +96,22 @@ uint32_t Rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
 }
 
 cairo_surface_t* SurfaceOf(const TBitmap& bitmap) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.Width(), bitmap.Height());
+  cairo_surface_t* s =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.Width(), bitmap.Height());
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
   for (int y = 0; y < bitmap.Height(); ++y)
-    std::copy_n(bitmap.RowPixels(y), bitmap.Width(), reinterpret_cast<uint32_t*>(data + y * stride));
+    std::copy_n(bitmap.RowPixels(y), bitmap.Width(),
+                reinterpret_cast<uint32_t*>(data + y * stride));
   cairo_surface_mark_dirty(s);
   return s;
 }
 
 }  // namespace
 
-void TMetafileCanvas::DrawBitmap(const TBitmap& bitmap, const TRect& src, double x, double y, double w,
-                                 double h, uint32_t rop) {
+void TMetafileCanvas::DrawBitmap(const TBitmap& bitmap, const TRect& src, double x, double y,
+                                 double w, double h, uint32_t rop) {
   if (w == 0 || h == 0 || FInPath || !MappingUsable()) return;
   const uint8_t code = uint8_t(rop >> 16);
   if (code == 0xAA) return;  // the destination as it is
@@ -151,7 +157,8 @@ void TMetafileCanvas::DrawBitmap(const TBitmap& bitmap, const TRect& src, double
   const int right = within(std::ceil(*std::max_element(bx, bx + 4)), FTarget.Width());
   const int bottom = within(std::ceil(*std::max_element(by, by + 4)), FTarget.Height());
   if (left >= right || top >= bottom) return;
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
+  cairo_surface_t* scratch =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
   cairo_surface_set_device_offset(scratch, -left, -top);
   cairo_t* cr = cairo_create(scratch);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);

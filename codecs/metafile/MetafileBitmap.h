@@ -11,8 +11,8 @@
 namespace vemlo {
 
 struct TMetafileDib {
-  TBitmap Pixels;         // top-down
-  bool BottomUp = true;   // how the rows were stored: source y counts from the bottom
+  TBitmap Pixels;        // top-down
+  bool BottomUp = true;  // how the rows were stored: source y counts from the bottom
 };
 
 // A bitmap whose info header (with its colour masks and palette) is info and

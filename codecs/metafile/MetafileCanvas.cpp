@@ -52,19 +52,38 @@ struct TStock {
 };
 TStock StockObject(uint32_t index) {
   switch (index) {
-    case 0: return {TStock::Brush, BS_SOLID, 0xFFFFFF};
-    case 1: return {TStock::Brush, BS_SOLID, 0xC0C0C0};
-    case 2: return {TStock::Brush, BS_SOLID, 0x808080};
-    case 3: return {TStock::Brush, BS_SOLID, 0x404040};
-    case 4: return {TStock::Brush, BS_SOLID, 0x000000};
-    case 5: return {TStock::Brush, BS_NULL, 0};
-    case 6: return {TStock::Pen, 0, 0xFFFFFF};
-    case 7: return {TStock::Pen, 0, 0x000000};
-    case 8: return {TStock::Pen, PS_NULL, 0};
-    case 10: case 11: case 12: case 13: case 14: case 16: case 17: return {TStock::Font, 0, 0};
-    case 18: return {TStock::Brush, BS_SOLID, 0xFFFFFF};
-    case 19: return {TStock::Pen, 0, 0x000000};
-    default: return {TStock::None, 0, 0};
+    case 0:
+      return {TStock::Brush, BS_SOLID, 0xFFFFFF};
+    case 1:
+      return {TStock::Brush, BS_SOLID, 0xC0C0C0};
+    case 2:
+      return {TStock::Brush, BS_SOLID, 0x808080};
+    case 3:
+      return {TStock::Brush, BS_SOLID, 0x404040};
+    case 4:
+      return {TStock::Brush, BS_SOLID, 0x000000};
+    case 5:
+      return {TStock::Brush, BS_NULL, 0};
+    case 6:
+      return {TStock::Pen, 0, 0xFFFFFF};
+    case 7:
+      return {TStock::Pen, 0, 0x000000};
+    case 8:
+      return {TStock::Pen, PS_NULL, 0};
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 16:
+    case 17:
+      return {TStock::Font, 0, 0};
+    case 18:
+      return {TStock::Brush, BS_SOLID, 0xFFFFFF};
+    case 19:
+      return {TStock::Pen, 0, 0x000000};
+    default:
+      return {TStock::None, 0, 0};
   }
 }
 
@@ -79,8 +98,8 @@ TMetafileCanvas::TMetafileCanvas(const TMetafile& metafile, TBitmap& target, con
     : FMetafile(metafile), FTarget(target), FDest(dest) {
   if (clip) FBaseClip = *clip;
   FSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.Pixels()),
-                                                 CAIRO_FORMAT_RGB24, target.Width(), target.Height(),
-                                                 target.Width() * 4);
+                                                 CAIRO_FORMAT_RGB24, target.Width(),
+                                                 target.Height(), target.Width() * 4);
   FCr = cairo_create(FSurface);
   cairo_set_antialias(FCr, CAIRO_ANTIALIAS_NONE);
   ApplyBaseClip();
@@ -90,7 +109,8 @@ TMetafileCanvas::TMetafileCanvas(const TMetafile& metafile, TBitmap& target, con
   const TMetafileFrame& f = metafile.Frame;
   cairo_matrix_init_translate(&FDeviceToTarget, dest.Left, dest.Top);
   if (metafile.Kind == TMetafileKind::Emf) {
-    cairo_matrix_scale(&FDeviceToTarget, (dest.Right - dest.Left) / f.Width, (dest.Bottom - dest.Top) / f.Height);
+    cairo_matrix_scale(&FDeviceToTarget, (dest.Right - dest.Left) / f.Width,
+                       (dest.Bottom - dest.Top) / f.Height);
     cairo_matrix_translate(&FDeviceToTarget, -f.Left, -f.Top);
   } else {
     cairo_matrix_scale(&FDeviceToTarget, dest.Right - dest.Left, dest.Bottom - dest.Top);
@@ -114,7 +134,8 @@ void TMetafileCanvas::ApplyBaseClip() {
   cairo_rectangle(FCr, d.Left, d.Top, d.Width(), d.Height());
   cairo_clip(FCr);
   if (FBaseClip) {
-    FBaseClip->ForEachRect([&](const TRect& r) { cairo_rectangle(FCr, r.Left, r.Top, r.Width(), r.Height()); });
+    FBaseClip->ForEachRect(
+        [&](const TRect& r) { cairo_rectangle(FCr, r.Left, r.Top, r.Width(), r.Height()); });
     cairo_set_fill_rule(FCr, CAIRO_FILL_RULE_WINDING);
     cairo_clip(FCr);
   }
@@ -132,7 +153,9 @@ void TMetafileCanvas::Finish() {
 
 // ---- Objects ----
 
-void TMetafileCanvas::ResizeObjects(size_t count) { FObjects.resize(std::min(count, MaxObjects)); }
+void TMetafileCanvas::ResizeObjects(size_t count) {
+  FObjects.resize(std::min(count, MaxObjects));
+}
 
 size_t TMetafileCanvas::FreeObjectSlot() const {
   for (size_t i = 0; i < FObjects.size(); ++i)
@@ -148,14 +171,18 @@ void TMetafileCanvas::Store(size_t slot, std::shared_ptr<TObject> object) {
   FObjects[slot] = std::move(object);
 }
 
-void TMetafileCanvas::CreatePen(size_t slot, const TMetafilePen& pen) { Store(slot, std::make_shared<TObject>(TObject{pen})); }
+void TMetafileCanvas::CreatePen(size_t slot, const TMetafilePen& pen) {
+  Store(slot, std::make_shared<TObject>(TObject{pen}));
+}
 void TMetafileCanvas::CreateBrush(size_t slot, const TMetafileBrush& brush) {
   Store(slot, std::make_shared<TObject>(TObject{brush}));
 }
 void TMetafileCanvas::CreateFont(size_t slot, const TMetafileFont& font) {
   Store(slot, std::make_shared<TObject>(TObject{font}));
 }
-void TMetafileCanvas::CreateOther(size_t slot) { Store(slot, std::make_shared<TObject>()); }
+void TMetafileCanvas::CreateOther(size_t slot) {
+  Store(slot, std::make_shared<TObject>());
+}
 
 void TMetafileCanvas::DeleteObject(size_t slot) {
   if (slot < FObjects.size()) FObjects[slot].reset();
@@ -193,11 +220,20 @@ void TMetafileCanvas::ScaleViewportExt(double xn, double xd, double yn, double y
 
 void TMetafileCanvas::ModifyWorldTransform(const cairo_matrix_t& m, uint32_t mode) {
   switch (mode) {
-    case 1: cairo_matrix_init_identity(&S.World); break;
-    case 2: S.World = Multiply(m, S.World); break;  // m first, then the old one
-    case 3: S.World = Multiply(S.World, m); break;
-    case 4: S.World = m; break;
-    default: break;
+    case 1:
+      cairo_matrix_init_identity(&S.World);
+      break;
+    case 2:
+      S.World = Multiply(m, S.World);
+      break;  // m first, then the old one
+    case 3:
+      S.World = Multiply(S.World, m);
+      break;
+    case 4:
+      S.World = m;
+      break;
+    default:
+      break;
   }
 }
 
@@ -211,22 +247,34 @@ cairo_matrix_t TMetafileCanvas::LogicalToTarget() const {
   }
   const double mmX = FMetafile.Frame.PixelsPerMmX, mmY = FMetafile.Frame.PixelsPerMmY;
   switch (S.MapMode) {
-    case 2: sx = 0.1 * mmX, sy = -0.1 * mmY; break;         // MM_LOMETRIC
-    case 3: sx = 0.01 * mmX, sy = -0.01 * mmY; break;       // MM_HIMETRIC
-    case 4: sx = 0.254 * mmX, sy = -0.254 * mmY; break;     // MM_LOENGLISH
-    case 5: sx = 0.0254 * mmX, sy = -0.0254 * mmY; break;   // MM_HIENGLISH
-    case 6: sx = 25.4 / 1440 * mmX, sy = -25.4 / 1440 * mmY; break;  // MM_TWIPS
-    case 7:                                                  // MM_ISOTROPIC
-    case 8:                                                  // MM_ANISOTROPIC
+    case 2:
+      sx = 0.1 * mmX, sy = -0.1 * mmY;
+      break;  // MM_LOMETRIC
+    case 3:
+      sx = 0.01 * mmX, sy = -0.01 * mmY;
+      break;  // MM_HIMETRIC
+    case 4:
+      sx = 0.254 * mmX, sy = -0.254 * mmY;
+      break;  // MM_LOENGLISH
+    case 5:
+      sx = 0.0254 * mmX, sy = -0.0254 * mmY;
+      break;  // MM_HIENGLISH
+    case 6:
+      sx = 25.4 / 1440 * mmX, sy = -25.4 / 1440 * mmY;
+      break;  // MM_TWIPS
+    case 7:   // MM_ISOTROPIC
+    case 8:   // MM_ANISOTROPIC
       sx = S.VpExt.X / S.WinExt.X, sy = S.VpExt.Y / S.WinExt.Y;
       if (S.MapMode == 7) {
         const double s = std::min(std::abs(sx), std::abs(sy));
         sx = std::copysign(s, sx), sy = std::copysign(s, sy);
       }
       break;
-    default: break;  // MM_TEXT
+    default:
+      break;  // MM_TEXT
   }
-  const cairo_matrix_t page = {sx, 0, 0, sy, S.VpOrg.X - S.WinOrg.X * sx, S.VpOrg.Y - S.WinOrg.Y * sy};
+  const cairo_matrix_t page = {
+      sx, 0, 0, sy, S.VpOrg.X - S.WinOrg.X * sx, S.VpOrg.Y - S.WinOrg.Y * sy};
   return Multiply(Multiply(S.World, page), FDeviceToTarget);
 }
 
@@ -277,8 +325,9 @@ bool TMetafileCanvas::StrokeWithPen() {
   const double scale = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
   // No wider than the target is across: a wider pen draws the same.
   const double widest = 2.0 * std::max(FTarget.Width(), FTarget.Height());
-  const double width =
-      S.Pen.Cosmetic || S.Pen.Width <= 0 ? 1 : std::clamp(std::round(S.Pen.Width * scale), 1.0, widest);
+  const double width = S.Pen.Cosmetic || S.Pen.Width <= 0
+                           ? 1
+                           : std::clamp(std::round(S.Pen.Width * scale), 1.0, widest);
   cairo_identity_matrix(FCr);
   SetColor(FCr, S.Pen.Color);
   cairo_set_line_width(FCr, width);
@@ -296,11 +345,20 @@ bool TMetafileCanvas::StrokeWithPen() {
   }
   std::vector<double> dashes;
   switch (style) {
-    case PS_DASH: dashes = {18, 6}; break;
-    case PS_DOT: dashes = {3, 3}; break;
-    case PS_DASHDOT: dashes = {9, 6, 3, 6}; break;
-    case PS_DASHDOTDOT: dashes = {9, 3, 3, 3, 3, 3}; break;
-    default: break;
+    case PS_DASH:
+      dashes = {18, 6};
+      break;
+    case PS_DOT:
+      dashes = {3, 3};
+      break;
+    case PS_DASHDOT:
+      dashes = {9, 6, 3, 6};
+      break;
+    case PS_DASHDOTDOT:
+      dashes = {9, 3, 3, 3, 3, 3};
+      break;
+    default:
+      break;
   }
   for (double& d : dashes) d *= width;
   cairo_set_dash(FCr, dashes.data(), int(dashes.size()), 0);
@@ -319,8 +377,12 @@ void TMetafileCanvas::SetBrushSource() {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) {
         const bool h = y == 7, v = x == 7, f = x == y, d = x + y == 7;
-        const bool on = b.Hatch == 0 ? h : b.Hatch == 1 ? v : b.Hatch == 2 ? f : b.Hatch == 3 ? d
-                      : b.Hatch == 4 ? h || v : f || d;
+        const bool on = b.Hatch == 0   ? h
+                        : b.Hatch == 1 ? v
+                        : b.Hatch == 2 ? f
+                        : b.Hatch == 3 ? d
+                        : b.Hatch == 4 ? h || v
+                                       : f || d;
         px[y * stride + x] = on ? ArgbOf(b.Color) : S.BkMode == OPAQUE ? ArgbOf(S.BkColor) : 0;
       }
     cairo_surface_mark_dirty(tile);
@@ -346,7 +408,8 @@ void TMetafileCanvas::SetBrushSource() {
 }
 
 void TMetafileCanvas::SetFillRule() {
-  cairo_set_fill_rule(FCr, S.FillMode == TFillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_fill_rule(
+      FCr, S.FillMode == TFillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
 }
 
 template <typename TBuild>
@@ -386,14 +449,16 @@ void TMetafileCanvas::LineTo(double x, double y) {
   Shape(
       [&](TPass pass) {
         SetLogicalMatrix(pass);
-        if (pass != TPass::Path || !cairo_has_current_point(FCr)) cairo_move_to(FCr, from.X, from.Y);
+        if (pass != TPass::Path || !cairo_has_current_point(FCr))
+          cairo_move_to(FCr, from.X, from.Y);
         cairo_line_to(FCr, x, y);
       },
       false);
   S.Current = {x, y};
 }
 
-TMetafileCanvas::TBox TMetafileCanvas::TargetBox(double l, double t, double r, double b, TPass pass) const {
+TMetafileCanvas::TBox TMetafileCanvas::TargetBox(double l, double t, double r, double b,
+                                                 TPass pass) const {
   const TMetafilePoint p = ToTarget(l, t), q = ToTarget(r, b);
   const double inset = pass == TPass::Stroke ? 0.5 : 0;
   return {std::round(std::min(p.X, q.X)) + inset, std::round(std::min(p.Y, q.Y)) + inset,
@@ -416,8 +481,8 @@ void TMetafileCanvas::Ellipse(double l, double t, double r, double b) {
     const TBox box = TargetBox(l, t, r, b, pass);
     cairo_identity_matrix(FCr);
     cairo_new_sub_path(FCr);
-    EllipticArc(FCr, (box.L + box.R) / 2, (box.T + box.B) / 2, (box.R - box.L) / 2, (box.B - box.T) / 2, 0,
-                2 * std::numbers::pi, false);
+    EllipticArc(FCr, (box.L + box.R) / 2, (box.T + box.B) / 2, (box.R - box.L) / 2,
+                (box.B - box.T) / 2, 0, 2 * std::numbers::pi, false);
     cairo_close_path(FCr);
   });
 }
@@ -439,8 +504,8 @@ void TMetafileCanvas::RoundRect(double l, double t, double r, double b, double w
   });
 }
 
-void TMetafileCanvas::ArcShape(TArcKind kind, double l, double t, double r, double b, TMetafilePoint start,
-                               TMetafilePoint end) {
+void TMetafileCanvas::ArcShape(TArcKind kind, double l, double t, double r, double b,
+                               TMetafilePoint start, TMetafilePoint end) {
   const cairo_matrix_t m = LogicalToTarget();
   const bool mirrored = m.xx * m.yy - m.xy * m.yx < 0;
   const TMetafilePoint s = ToTarget(start.X, start.Y), e = ToTarget(end.X, end.Y);
@@ -482,7 +547,8 @@ void TMetafileCanvas::PolylineTo(const std::vector<TMetafilePoint>& points) {
   Shape(
       [&](TPass pass) {
         SetLogicalMatrix(pass);
-        if (pass != TPass::Path || !cairo_has_current_point(FCr)) cairo_move_to(FCr, from.X, from.Y);
+        if (pass != TPass::Path || !cairo_has_current_point(FCr))
+          cairo_move_to(FCr, from.X, from.Y);
         for (const auto& p : points) cairo_line_to(FCr, p.X, p.Y);
       },
       false);
@@ -512,8 +578,8 @@ void TMetafileCanvas::PolyBezier(const std::vector<TMetafilePoint>& points) {
         SetLogicalMatrix(pass);
         cairo_move_to(FCr, points[0].X, points[0].Y);
         for (size_t i = 1; i + 2 < points.size(); i += 3)
-          cairo_curve_to(FCr, points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, points[i + 2].X,
-                         points[i + 2].Y);
+          cairo_curve_to(FCr, points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y,
+                         points[i + 2].X, points[i + 2].Y);
       },
       false);
 }
@@ -524,10 +590,11 @@ void TMetafileCanvas::PolyBezierTo(const std::vector<TMetafilePoint>& points) {
   Shape(
       [&](TPass pass) {
         SetLogicalMatrix(pass);
-        if (pass != TPass::Path || !cairo_has_current_point(FCr)) cairo_move_to(FCr, from.X, from.Y);
+        if (pass != TPass::Path || !cairo_has_current_point(FCr))
+          cairo_move_to(FCr, from.X, from.Y);
         for (size_t i = 0; i + 2 < points.size(); i += 3)
-          cairo_curve_to(FCr, points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, points[i + 2].X,
-                         points[i + 2].Y);
+          cairo_curve_to(FCr, points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y,
+                         points[i + 2].X, points[i + 2].Y);
       },
       false);
   S.Current = points[(points.size() / 3) * 3 - 1];
@@ -628,7 +695,8 @@ void TMetafileCanvas::SelectClipPath(TClipMode mode) {
   cairo_identity_matrix(FCr);
   cairo_new_path(FCr);
   cairo_append_path(FCr, FPath);
-  ClipToCurrentPath(mode, S.FillMode == TFillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+  ClipToCurrentPath(
+      mode, S.FillMode == TFillMode::Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
   cairo_path_destroy(FPath);
   FPath = nullptr;
 }
@@ -657,7 +725,8 @@ void TMetafileCanvas::SelectClipRects(const std::vector<TRect>& rects, TClipMode
   }
   cairo_new_path(FCr);
   cairo_set_matrix(FCr, &FDeviceToTarget);
-  for (const TRect& r : rects) cairo_rectangle(FCr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  for (const TRect& r : rects)
+    cairo_rectangle(FCr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
   cairo_identity_matrix(FCr);
   ClipToCurrentPath(mode, CAIRO_FILL_RULE_WINDING);
 }

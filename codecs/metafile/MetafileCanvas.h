@@ -40,7 +40,7 @@ struct TMetafileBrush {
 };
 
 struct TMetafileFont {
-  double Height = -12;  // logical units: < 0 character height, > 0 cell height
+  double Height = -12;    // logical units: < 0 character height, > 0 cell height
   double Escapement = 0;  // tenths of a degree, counter-clockwise
   int Weight = 400;
   bool Italic = false, Underline = false, StrikeOut = false;
@@ -57,7 +57,8 @@ enum class TArcKind { Arc, Chord, Pie };
 
 class TMetafileCanvas {
  public:
-  TMetafileCanvas(const TMetafile& metafile, TBitmap& target, const TRect& dest, const TRegion* clip);
+  TMetafileCanvas(const TMetafile& metafile, TBitmap& target, const TRect& dest,
+                  const TRegion* clip);
   ~TMetafileCanvas();
   TMetafileCanvas(const TMetafileCanvas&) = delete;
   TMetafileCanvas& operator=(const TMetafileCanvas&) = delete;
@@ -68,7 +69,7 @@ class TMetafileCanvas {
   void CreatePen(size_t slot, const TMetafilePen& pen);
   void CreateBrush(size_t slot, const TMetafileBrush& brush);
   void CreateFont(size_t slot, const TMetafileFont& font);
-  void CreateOther(size_t slot);  // palettes, regions: kept only to number slots
+  void CreateOther(size_t slot);       // palettes, regions: kept only to number slots
   void SelectObject(uint32_t handle);  // stock objects have the high bit set
   void DeleteObject(size_t slot);
 
@@ -92,7 +93,9 @@ class TMetafileCanvas {
   void SetTextColor(TColorRef c) { S.TextColor = c; }
   void SetBkColor(TColorRef c) { S.BkColor = c; }
   void SetBkMode(int mode) { S.BkMode = mode; }
-  void SetPolyFillMode(int mode) { S.FillMode = mode == 2 ? TFillMode::Winding : TFillMode::Alternate; }
+  void SetPolyFillMode(int mode) {
+    S.FillMode = mode == 2 ? TFillMode::Winding : TFillMode::Alternate;
+  }
   void SetTextAlign(uint32_t align) { S.TextAlign = align; }
   void SetArcDirection(int dir) { S.ArcClockwise = dir == 2; }
 
@@ -103,7 +106,8 @@ class TMetafileCanvas {
   void Rectangle(double l, double t, double r, double b);
   void RoundRect(double l, double t, double r, double b, double w, double h);
   void Ellipse(double l, double t, double r, double b);
-  void ArcShape(TArcKind kind, double l, double t, double r, double b, TMetafilePoint start, TMetafilePoint end);
+  void ArcShape(TArcKind kind, double l, double t, double r, double b, TMetafilePoint start,
+                TMetafilePoint end);
   void Polyline(const std::vector<TMetafilePoint>& points);
   void PolylineTo(const std::vector<TMetafilePoint>& points);
   void Polygons(const std::vector<std::vector<TMetafilePoint>>& polygons);

@@ -34,8 +34,8 @@ class TMetafileReader {
   int16_t I16() { return int16_t(U16()); }
   uint32_t U32() {
     const size_t end = Need(4);
-    return uint32_t(FData[end - 4]) | uint32_t(FData[end - 3]) << 8 | uint32_t(FData[end - 2]) << 16 |
-           uint32_t(FData[end - 1]) << 24;
+    return uint32_t(FData[end - 4]) | uint32_t(FData[end - 3]) << 8 |
+           uint32_t(FData[end - 2]) << 16 | uint32_t(FData[end - 1]) << 24;
   }
   int32_t I32() { return int32_t(U32()); }
   float F32() {
@@ -68,8 +68,8 @@ class TMetafileReader {
     return FPos;
   }
   [[noreturn]] void Fail(size_t pos, size_t count) const {
-    Fail("needs " + std::to_string(count) + " bytes at byte " + std::to_string(pos) + " but has only " +
-         std::to_string(FData.size()));
+    Fail("needs " + std::to_string(count) + " bytes at byte " + std::to_string(pos) +
+         " but has only " + std::to_string(FData.size()));
   }
 
   std::span<const uint8_t> FData;

@@ -27,7 +27,8 @@ std::string Utf8(char32_t c) {
     if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
     s += char(0xE0 | c >> 12), s += char(0x80 | (c >> 6 & 0x3F)), s += char(0x80 | (c & 0x3F));
   } else if (c < 0x110000) {
-    s += char(0xF0 | c >> 18), s += char(0x80 | (c >> 12 & 0x3F)), s += char(0x80 | (c >> 6 & 0x3F));
+    s += char(0xF0 | c >> 18), s += char(0x80 | (c >> 12 & 0x3F)),
+        s += char(0x80 | (c >> 6 & 0x3F));
     s += char(0x80 | (c & 0x3F));
   } else {
     s += "\xEF\xBF\xBD";
@@ -51,7 +52,9 @@ void SetColor(cairo_t* cr, TColorRef c) {
 #if defined(VEMLO_ADDRESS_SANITIZER)
 // Fontconfig loses a few blocks while it parses its configuration files, once
 // per process; LeakSanitizer is told so that builds with it stay quiet.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 #endif
 
 cairo_font_face_t* TMetafileCanvas::FontFace(const TMetafileFont& font) {
@@ -75,7 +78,8 @@ cairo_font_face_t* TMetafileCanvas::FontFace(const TMetafileFont& font) {
 }
 
 void TMetafileCanvas::TextOut(double x, double y, const std::u32string& text, uint32_t options,
-                              const std::optional<std::array<double, 4>>& rect, const std::vector<double>& dx) {
+                              const std::optional<std::array<double, 4>>& rect,
+                              const std::vector<double>& dx) {
   if (FInPath || !MappingUsable()) return;
   const cairo_matrix_t m = LogicalToTarget();
   const double scaleX = std::hypot(m.xx, m.yx), scaleY = std::hypot(m.xy, m.yy);
@@ -105,7 +109,8 @@ void TMetafileCanvas::TextOut(double x, double y, const std::u32string& text, ui
   // Glyphs taller than the target cannot show more; FreeType would render
   // them at any size asked.
   const double tallest = 2.0 * std::max(FTarget.Width(), FTarget.Height());
-  const double height = std::clamp((S.Font.Height == 0 ? 16 : std::abs(S.Font.Height)) * scaleY, 1.0, tallest);
+  const double height =
+      std::clamp((S.Font.Height == 0 ? 16 : std::abs(S.Font.Height)) * scaleY, 1.0, tallest);
   cairo_set_font_size(FCr, height);
   cairo_font_extents_t fe;
   cairo_font_extents(FCr, &fe);
@@ -139,7 +144,9 @@ void TMetafileCanvas::TextOut(double x, double y, const std::u32string& text, ui
   cairo_rotate(FCr, -S.Font.Escapement / 10 * std::numbers::pi / 180);
   const uint32_t horizontal = S.TextAlign & TA_CENTER, vertical = S.TextAlign & TA_BASELINE;
   const double left = horizontal == TA_CENTER ? -width / 2 : horizontal == TA_RIGHT ? -width : 0;
-  const double baseline = vertical == TA_BASELINE ? 0 : vertical == TA_BOTTOM ? -fe.descent : fe.ascent;
+  const double baseline = vertical == TA_BASELINE ? 0
+                          : vertical == TA_BOTTOM ? -fe.descent
+                                                  : fe.ascent;
 
   if (S.BkMode == 2 && !(options & ETO_OPAQUE)) {
     cairo_new_path(FCr);

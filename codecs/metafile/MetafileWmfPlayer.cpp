@@ -9,19 +9,50 @@ namespace vemlo {
 namespace {
 
 enum : uint16_t {
-  META_EOF = 0x0000, META_SAVEDC = 0x001E, META_REALIZEPALETTE = 0x0035, META_CREATEPALETTE = 0x00F7,
-  META_SETBKMODE = 0x0102, META_SETMAPMODE = 0x0103, META_SETPOLYFILLMODE = 0x0106,
-  META_RESTOREDC = 0x0127, META_SELECTOBJECT = 0x012D, META_SETTEXTALIGN = 0x012E,
-  META_DIBCREATEPATTERNBRUSH = 0x0142, META_DELETEOBJECT = 0x01F0, META_CREATEPATTERNBRUSH = 0x01F9,
-  META_SETBKCOLOR = 0x0201, META_SETTEXTCOLOR = 0x0209, META_SETWINDOWORG = 0x020B,
-  META_SETWINDOWEXT = 0x020C, META_OFFSETWINDOWORG = 0x020F, META_LINETO = 0x0213, META_MOVETO = 0x0214,
-  META_CREATEPENINDIRECT = 0x02FA, META_CREATEFONTINDIRECT = 0x02FB, META_CREATEBRUSHINDIRECT = 0x02FC,
-  META_POLYGON = 0x0324, META_POLYLINE = 0x0325, META_SCALEWINDOWEXT = 0x0410,
-  META_EXCLUDECLIPRECT = 0x0415, META_INTERSECTCLIPRECT = 0x0416, META_ELLIPSE = 0x0418,
-  META_RECTANGLE = 0x041B, META_SETPIXEL = 0x041F, META_TEXTOUT = 0x0521, META_POLYPOLYGON = 0x0538,
-  META_ROUNDRECT = 0x061C, META_PATBLT = 0x061D, META_CREATEREGION = 0x06FF, META_ARC = 0x0817,
-  META_PIE = 0x081A, META_CHORD = 0x0830, META_DIBBITBLT = 0x0940, META_EXTTEXTOUT = 0x0A32,
-  META_DIBSTRETCHBLT = 0x0B41, META_SETDIBTODEV = 0x0D33, META_STRETCHDIB = 0x0F43,
+  META_EOF = 0x0000,
+  META_SAVEDC = 0x001E,
+  META_REALIZEPALETTE = 0x0035,
+  META_CREATEPALETTE = 0x00F7,
+  META_SETBKMODE = 0x0102,
+  META_SETMAPMODE = 0x0103,
+  META_SETPOLYFILLMODE = 0x0106,
+  META_RESTOREDC = 0x0127,
+  META_SELECTOBJECT = 0x012D,
+  META_SETTEXTALIGN = 0x012E,
+  META_DIBCREATEPATTERNBRUSH = 0x0142,
+  META_DELETEOBJECT = 0x01F0,
+  META_CREATEPATTERNBRUSH = 0x01F9,
+  META_SETBKCOLOR = 0x0201,
+  META_SETTEXTCOLOR = 0x0209,
+  META_SETWINDOWORG = 0x020B,
+  META_SETWINDOWEXT = 0x020C,
+  META_OFFSETWINDOWORG = 0x020F,
+  META_LINETO = 0x0213,
+  META_MOVETO = 0x0214,
+  META_CREATEPENINDIRECT = 0x02FA,
+  META_CREATEFONTINDIRECT = 0x02FB,
+  META_CREATEBRUSHINDIRECT = 0x02FC,
+  META_POLYGON = 0x0324,
+  META_POLYLINE = 0x0325,
+  META_SCALEWINDOWEXT = 0x0410,
+  META_EXCLUDECLIPRECT = 0x0415,
+  META_INTERSECTCLIPRECT = 0x0416,
+  META_ELLIPSE = 0x0418,
+  META_RECTANGLE = 0x041B,
+  META_SETPIXEL = 0x041F,
+  META_TEXTOUT = 0x0521,
+  META_POLYPOLYGON = 0x0538,
+  META_ROUNDRECT = 0x061C,
+  META_PATBLT = 0x061D,
+  META_CREATEREGION = 0x06FF,
+  META_ARC = 0x0817,
+  META_PIE = 0x081A,
+  META_CHORD = 0x0830,
+  META_DIBBITBLT = 0x0940,
+  META_EXTTEXTOUT = 0x0A32,
+  META_DIBSTRETCHBLT = 0x0B41,
+  META_SETDIBTODEV = 0x0D33,
+  META_STRETCHDIB = 0x0F43,
 };
 
 constexpr uint32_t SRCCOPY = 0xCC0020, BS_PATTERN = 3, BS_DIBPATTERN = 5;
@@ -35,7 +66,8 @@ std::array<double, 4> ReadBox(TMetafileReader& r) {
 
 std::vector<TMetafilePoint> ReadPoints(TMetafileReader& r, size_t count) {
   if (count > r.Remaining() / 4)
-    r.Fail("has " + std::to_string(count) + " points but room for " + std::to_string(r.Remaining() / 4));
+    r.Fail("has " + std::to_string(count) + " points but room for " +
+           std::to_string(r.Remaining() / 4));
   std::vector<TMetafilePoint> points(count);
   for (auto& p : points) p.X = r.I16(), p.Y = r.I16();
   return points;
@@ -49,13 +81,14 @@ std::u32string ReadAnsi(TMetafileReader& r, size_t count) {
       u'\uFFFD', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
       u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\uFFFD', u'\u017E', u'\u0178'};
   std::u32string text;
-  for (uint8_t c : r.Bytes(count)) text += c >= 0x80 && c < 0xA0 ? char32_t(High[c - 0x80]) : char32_t(c);
+  for (uint8_t c : r.Bytes(count))
+    text += c >= 0x80 && c < 0xA0 ? char32_t(High[c - 0x80]) : char32_t(c);
   if (count % 2) r.Skip(1);
   return text;
 }
 
-void Bitmap(TMetafileReader& r, TMetafileCanvas& canvas, uint32_t rop, int sx, int sy, int sw, int sh, int x,
-            int y, int w, int h) {
+void Bitmap(TMetafileReader& r, TMetafileCanvas& canvas, uint32_t rop, int sx, int sy, int sw,
+            int sh, int x, int y, int w, int h) {
   const TMetafileDib dib = DecodePackedDib(r.Bytes(r.Remaining()));
   const int top = dib.BottomUp ? dib.Pixels.Height() - sy - sh : sy;
   canvas.DrawBitmap(dib.Pixels, {sx, top, sx + sw, top + sh}, x, y, w, h, rop);
@@ -67,30 +100,63 @@ void PlayRecord(TMetafileReader& r, uint16_t function, TMetafileCanvas& canvas) 
   // high byte says.
   const bool noBitmap = r.Size() / 2 == size_t(function >> 8) + 3;
   switch (function) {
-    case META_SETWINDOWORG: { const double y = r.I16(); canvas.SetWindowOrg(r.I16(), y); break; }
-    case META_SETWINDOWEXT: { const double y = r.I16(); canvas.SetWindowExt(r.I16(), y); break; }
-    case META_OFFSETWINDOWORG: { const double y = r.I16(); canvas.OffsetWindowOrg(r.I16(), y); break; }
+    case META_SETWINDOWORG: {
+      const double y = r.I16();
+      canvas.SetWindowOrg(r.I16(), y);
+      break;
+    }
+    case META_SETWINDOWEXT: {
+      const double y = r.I16();
+      canvas.SetWindowExt(r.I16(), y);
+      break;
+    }
+    case META_OFFSETWINDOWORG: {
+      const double y = r.I16();
+      canvas.OffsetWindowOrg(r.I16(), y);
+      break;
+    }
     case META_SCALEWINDOWEXT: {
       const double yd = r.I16(), yn = r.I16(), xd = r.I16(), xn = r.I16();
       canvas.ScaleWindowExt(xn, xd, yn, yd);
       break;
     }
-    case META_SETMAPMODE: canvas.SetMapMode(r.U16()); break;
-    case META_SAVEDC: canvas.SaveDC(); break;
-    case META_RESTOREDC: canvas.RestoreDC(r.I16()); break;
-    case META_SETBKMODE: canvas.SetBkMode(r.U16()); break;
-    case META_SETPOLYFILLMODE: canvas.SetPolyFillMode(r.U16()); break;
-    case META_SETTEXTALIGN: canvas.SetTextAlign(r.U16()); break;
-    case META_SETBKCOLOR: canvas.SetBkColor(r.U32()); break;
-    case META_SETTEXTCOLOR: canvas.SetTextColor(r.U32()); break;
+    case META_SETMAPMODE:
+      canvas.SetMapMode(r.U16());
+      break;
+    case META_SAVEDC:
+      canvas.SaveDC();
+      break;
+    case META_RESTOREDC:
+      canvas.RestoreDC(r.I16());
+      break;
+    case META_SETBKMODE:
+      canvas.SetBkMode(r.U16());
+      break;
+    case META_SETPOLYFILLMODE:
+      canvas.SetPolyFillMode(r.U16());
+      break;
+    case META_SETTEXTALIGN:
+      canvas.SetTextAlign(r.U16());
+      break;
+    case META_SETBKCOLOR:
+      canvas.SetBkColor(r.U32());
+      break;
+    case META_SETTEXTCOLOR:
+      canvas.SetTextColor(r.U32());
+      break;
 
-    case META_SELECTOBJECT: canvas.SelectObject(r.U16()); break;
-    case META_DELETEOBJECT: canvas.DeleteObject(r.U16()); break;
+    case META_SELECTOBJECT:
+      canvas.SelectObject(r.U16());
+      break;
+    case META_DELETEOBJECT:
+      canvas.DeleteObject(r.U16());
+      break;
     case META_CREATEPENINDIRECT: {
       const uint16_t style = r.U16();
       const int16_t width = r.I16();
       r.Skip(2);
-      canvas.CreatePen(canvas.FreeObjectSlot(), {style, double(width < 0 ? -width : width), r.U32(), false});
+      canvas.CreatePen(canvas.FreeObjectSlot(),
+                       {style, double(width < 0 ? -width : width), r.U32(), false});
       break;
     }
     case META_CREATEBRUSHINDIRECT: {
@@ -130,18 +196,36 @@ void PlayRecord(TMetafileReader& r, uint16_t function, TMetafileCanvas& canvas) 
     }
     case META_CREATEPALETTE:
     case META_CREATEPATTERNBRUSH:
-    case META_CREATEREGION: canvas.CreateOther(canvas.FreeObjectSlot()); break;
+    case META_CREATEREGION:
+      canvas.CreateOther(canvas.FreeObjectSlot());
+      break;
 
-    case META_MOVETO: { const double y = r.I16(); canvas.MoveTo(r.I16(), y); break; }
-    case META_LINETO: { const double y = r.I16(); canvas.LineTo(r.I16(), y); break; }
+    case META_MOVETO: {
+      const double y = r.I16();
+      canvas.MoveTo(r.I16(), y);
+      break;
+    }
+    case META_LINETO: {
+      const double y = r.I16();
+      canvas.LineTo(r.I16(), y);
+      break;
+    }
     case META_SETPIXEL: {
       const uint32_t color = r.U32();
       const double y = r.I16();
       canvas.SetPixel(r.I16(), y, color);
       break;
     }
-    case META_RECTANGLE: { const auto b = ReadBox(r); canvas.Rectangle(b[0], b[1], b[2], b[3]); break; }
-    case META_ELLIPSE: { const auto b = ReadBox(r); canvas.Ellipse(b[0], b[1], b[2], b[3]); break; }
+    case META_RECTANGLE: {
+      const auto b = ReadBox(r);
+      canvas.Rectangle(b[0], b[1], b[2], b[3]);
+      break;
+    }
+    case META_ELLIPSE: {
+      const auto b = ReadBox(r);
+      canvas.Ellipse(b[0], b[1], b[2], b[3]);
+      break;
+    }
     case META_ROUNDRECT: {
       const double h = r.I16(), w = r.I16();
       const auto b = ReadBox(r);
@@ -153,12 +237,18 @@ void PlayRecord(TMetafileReader& r, uint16_t function, TMetafileCanvas& canvas) 
     case META_PIE: {
       const double yEnd = r.I16(), xEnd = r.I16(), yStart = r.I16(), xStart = r.I16();
       const auto b = ReadBox(r);
-      const TArcKind kind = function == META_CHORD ? TArcKind::Chord : function == META_PIE ? TArcKind::Pie : TArcKind::Arc;
+      const TArcKind kind = function == META_CHORD ? TArcKind::Chord
+                            : function == META_PIE ? TArcKind::Pie
+                                                   : TArcKind::Arc;
       canvas.ArcShape(kind, b[0], b[1], b[2], b[3], {xStart, yStart}, {xEnd, yEnd});
       break;
     }
-    case META_POLYGON: canvas.Polygons({ReadPoints(r, r.U16())}); break;
-    case META_POLYLINE: canvas.Polyline(ReadPoints(r, r.U16())); break;
+    case META_POLYGON:
+      canvas.Polygons({ReadPoints(r, r.U16())});
+      break;
+    case META_POLYLINE:
+      canvas.Polyline(ReadPoints(r, r.U16()));
+      break;
     case META_POLYPOLYGON: {
       const uint16_t polys = r.U16();
       std::vector<uint16_t> counts(polys);
@@ -169,8 +259,16 @@ void PlayRecord(TMetafileReader& r, uint16_t function, TMetafileCanvas& canvas) 
       break;
     }
 
-    case META_INTERSECTCLIPRECT: { const auto b = ReadBox(r); canvas.IntersectClipRect(b[0], b[1], b[2], b[3]); break; }
-    case META_EXCLUDECLIPRECT: { const auto b = ReadBox(r); canvas.ExcludeClipRect(b[0], b[1], b[2], b[3]); break; }
+    case META_INTERSECTCLIPRECT: {
+      const auto b = ReadBox(r);
+      canvas.IntersectClipRect(b[0], b[1], b[2], b[3]);
+      break;
+    }
+    case META_EXCLUDECLIPRECT: {
+      const auto b = ReadBox(r);
+      canvas.ExcludeClipRect(b[0], b[1], b[2], b[3]);
+      break;
+    }
 
     case META_TEXTOUT: {
       const uint16_t count = r.U16();
@@ -237,7 +335,8 @@ void PlayRecord(TMetafileReader& r, uint16_t function, TMetafileCanvas& canvas) 
       Bitmap(r, canvas, SRCCOPY, sx, sy, w, h, x, y, w, h);
       break;
     }
-    default: break;  // records not drawn: palettes, escapes, regions
+    default:
+      break;  // records not drawn: palettes, escapes, regions
   }
 }
 

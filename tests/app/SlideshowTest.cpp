@@ -54,7 +54,9 @@ class Slideshow : public ::testing::Test {
                                       << "\"reg_photodir\"=\"c:\\\\\"\r\n"
                                       << "\"reg_phototarget\"=\"" << phototarget << "\"\r\n";
   }
-  void WritePicture(const fs::path& path, int tag) { WriteBmp(test::CoordinatePicture(8, 6, tag), path); }
+  void WritePicture(const fs::path& path, int tag) {
+    WriteBmp(test::CoordinatePicture(8, 6, tag), path);
+  }
   fs::path Pictures() const { return root / "program" / "vemlo"; }
 
   fs::path root;
@@ -259,7 +261,8 @@ TEST_F(SlideshowInput, KeysAndButtonDownsClose) {
     Send(form->Handle(), msg);
     EXPECT_EQ(closes, before + 1) << msg;
   }
-  for (uint32_t msg : {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP, WM_MOUSEWHEEL, WM_LBUTTONDBLCLK, WM_TIMER}) {
+  for (uint32_t msg :
+       {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP, WM_MOUSEWHEEL, WM_LBUTTONDBLCLK, WM_TIMER}) {
     Send(form->Handle(), msg);
   }
   EXPECT_EQ(closes, 7);

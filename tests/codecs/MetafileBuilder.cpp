@@ -30,7 +30,8 @@ TDib MakeDib24(const std::vector<std::vector<uint32_t>>& rowsFromTop) {
   for (int i = 0; i < 6; ++i) PutU32(dib.Info, 0);
   for (auto row = rowsFromTop.rbegin(); row != rowsFromTop.rend(); ++row) {
     for (uint32_t p : *row) {
-      dib.Bits.push_back(uint8_t(p)), dib.Bits.push_back(uint8_t(p >> 8)), dib.Bits.push_back(uint8_t(p >> 16));
+      dib.Bits.push_back(uint8_t(p)), dib.Bits.push_back(uint8_t(p >> 8)),
+          dib.Bits.push_back(uint8_t(p >> 16));
     }
     Pad4(dib.Bits);
   }
@@ -42,13 +43,13 @@ TEmfBuilder::TEmfBuilder(int width, int height) {
   std::vector<uint8_t>& b = FBytes;
   PutU32(b, 1);
   PutU32(b, 88);
-  for (int v : {0, 0, width - 1, height - 1}) PutU32(b, uint32_t(v));  // bounds
+  for (int v : {0, 0, width - 1, height - 1}) PutU32(b, uint32_t(v));                  // bounds
   for (int v : {0, 0, width * 2540 / 96, height * 2540 / 96}) PutU32(b, uint32_t(v));  // frame
   PutU32(b, 0x464D4520);
   PutU32(b, 0x10000);
-  PutU32(b, 0);          // bytes, set by Finish
-  PutU32(b, 0);          // records, set by Finish
-  PutU16(b, 16);         // handles
+  PutU32(b, 0);   // bytes, set by Finish
+  PutU32(b, 0);   // records, set by Finish
+  PutU16(b, 16);  // handles
   PutU16(b, 0);
   for (int i = 0; i < 3; ++i) PutU32(b, 0);  // description, palette
   for (int v : {960, 960, 254, 254}) PutU32(b, uint32_t(v));
@@ -76,7 +77,8 @@ std::vector<uint8_t> TEmfBuilder::Finish() {
   return FBytes;
 }
 
-TWmfBuilder::TWmfBuilder(int16_t left, int16_t top, int16_t right, int16_t bottom, uint16_t unitsPerInch) {
+TWmfBuilder::TWmfBuilder(int16_t left, int16_t top, int16_t right, int16_t bottom,
+                         uint16_t unitsPerInch) {
   PutU32(FBytes, 0x9AC6CDD7);
   PutU16(FBytes, 0);
   for (int v : {left, top, right, bottom}) PutU16(FBytes, uint16_t(v));
@@ -89,13 +91,15 @@ TWmfBuilder::TWmfBuilder(int16_t left, int16_t top, int16_t right, int16_t botto
   PutStandardHeader();
 }
 
-TWmfBuilder::TWmfBuilder() { PutStandardHeader(); }
+TWmfBuilder::TWmfBuilder() {
+  PutStandardHeader();
+}
 
 void TWmfBuilder::PutStandardHeader() {
   PutU16(FBytes, 1);
   PutU16(FBytes, 9);
   PutU16(FBytes, 0x300);
-  PutU32(FBytes, 0);  // size in words, set by Finish
+  PutU32(FBytes, 0);   // size in words, set by Finish
   PutU16(FBytes, 16);  // objects
   PutU32(FBytes, 0);
   PutU16(FBytes, 0);
@@ -136,10 +140,12 @@ std::vector<uint8_t> Polygon16Body(std::initializer_list<std::vector<int>> polyg
 
 std::vector<uint8_t> StretchDIBitsBody(int x, int y, int w, int h, const TDib& dib) {
   std::vector<uint8_t> body(16, 0);  // bounds
-  const int dibWidth = int(dib.Info[4] | dib.Info[5] << 8), dibHeight = int(dib.Info[8] | dib.Info[9] << 8);
+  const int dibWidth = int(dib.Info[4] | dib.Info[5] << 8),
+            dibHeight = int(dib.Info[8] | dib.Info[9] << 8);
   for (int v : {x, y, 0, 0, dibWidth, dibHeight}) PutU32(body, uint32_t(v));
   const uint32_t offBmi = 8 + 72, offBits = offBmi + uint32_t(dib.Info.size());
-  for (uint32_t v : {offBmi, uint32_t(dib.Info.size()), offBits, uint32_t(dib.Bits.size()), 0u, 0xCC0020u})
+  for (uint32_t v :
+       {offBmi, uint32_t(dib.Info.size()), offBits, uint32_t(dib.Bits.size()), 0u, 0xCC0020u})
     PutU32(body, v);
   PutU32(body, uint32_t(w));
   PutU32(body, uint32_t(h));

@@ -33,8 +33,8 @@ std::vector<uint8_t> SmallEmf() {
 std::vector<uint8_t> SmallWmf() {
   return TWmfBuilder(0, 0, 1440, 720, 1440)
       .Record(0x02FC, {0, 0x00FF, 0x0000, 0})  // CREATEBRUSHINDIRECT
-      .Record(0x012D, {0})                       // SELECTOBJECT
-      .Record(0x041B, {360, 720, 0, 0})          // RECTANGLE bottom right top left
+      .Record(0x012D, {0})                     // SELECTOBJECT
+      .Record(0x041B, {360, 720, 0, 0})        // RECTANGLE bottom right top left
       .Finish();
 }
 
@@ -82,22 +82,26 @@ TEST(MetafileParse, RefusesEveryTruncation) {
   }
   TEmfBuilder emf(96, 48);
   const auto bytes = emf.Record(emr::Rectangle, {0, 0, 4, 4}).Finish();
-  ExpectRefused({bytes.begin(), bytes.begin() + long(emf.Offsets()[2])}, "without its end-of-file record");
+  ExpectRefused({bytes.begin(), bytes.begin() + long(emf.Offsets()[2])},
+                "without its end-of-file record");
 }
 
 struct TLie {
   const char* Name;
-  size_t Record;      // which record's size field to change
-  uint32_t Size;      // bytes for EMF, words for WMF
+  size_t Record;  // which record's size field to change
+  uint32_t Size;  // bytes for EMF, words for WMF
   const char* Error;
 };
-void PrintTo(const TLie& lie, std::ostream* os) { *os << lie.Name; }
+void PrintTo(const TLie& lie, std::ostream* os) {
+  *os << lie.Name;
+}
 
 class EmfSizeLie : public testing::TestWithParam<TLie> {};
 
 TEST_P(EmfSizeLie, IsRefusedNamingTheRecord) {
   TEmfBuilder emf(96, 48);
-  std::vector<uint8_t> bytes = emf.Record(emr::SaveDC, {}).Record(emr::Rectangle, {0, 0, 4, 4}).Finish();
+  std::vector<uint8_t> bytes =
+      emf.Record(emr::SaveDC, {}).Record(emr::Rectangle, {0, 0, 4, 4}).Finish();
   const size_t at = emf.Offsets()[GetParam().Record] + 4;
   for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(GetParam().Size >> (8 * i));
   ExpectRefused(bytes, GetParam().Error);
@@ -153,14 +157,16 @@ TEST(MetafileParse, RecordContentsThatOverrunTheirRecordAreRefused) {
   std::vector<uint8_t> body(16, 0);
   PutU32(body, 1000000000);
   for (int i = 0; i < 4; ++i) PutU16(body, 5);
-  ExpectRefused(TEmfBuilder(96, 48).Record(emr::Polygon16, body).Finish(), "EMF record 1 at offset 88");
+  ExpectRefused(TEmfBuilder(96, 48).Record(emr::Polygon16, body).Finish(),
+                "EMF record 1 at offset 88");
   // A bitmap whose pixels lie past its record.
   TDib dib = MakeDib24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}});
   std::vector<uint8_t> stretch = StretchDIBitsBody(0, 0, 4, 4, dib);
   stretch[48 - 8] = 0xF0;  // offBitsSrc
   ExpectRefused(TEmfBuilder(96, 48).Record(emr::StretchDIBits, stretch).Finish(), "EMF record 1");
   // A WMF polygon with more points than its record holds.
-  ExpectRefused(TWmfBuilder(0, 0, 96, 48, 96).Record(0x0324, {500, 1, 1, 2, 2}).Finish(), "WMF record 0");
+  ExpectRefused(TWmfBuilder(0, 0, 96, 48, 96).Record(0x0324, {500, 1, 1, 2, 2}).Finish(),
+                "WMF record 0");
 }
 
 TEST(MetafileParse, RealFilesParse) {

@@ -34,8 +34,8 @@ TEST_P(EffectContract, DrawsOnlyOldOrNewPixelsAndLeavesNoClip) {
           for (int x = 0; x < w; ++x) {
             const TPixel p = display.At(x, y);
             ASSERT_TRUE(test::CodedTag(p) == 1 || test::CodedTag(p) == 2)
-                << w << "x" << h << " step " << step << " progress " << progress << " pixel ("
-                << x << ", " << y << ") is " << test::DescribePixel(p);
+                << w << "x" << h << " step " << step << " progress " << progress << " pixel (" << x
+                << ", " << y << ") is " << test::DescribePixel(p);
             ASSERT_TRUE(test::CodedX(p) < w && test::CodedY(p) < h);
           }
       }

@@ -18,7 +18,7 @@ TEST(ComputeProgressExtents, LongerSideLeads) {
       {30, 20, 4, 1, 0, 0, 1},          // early frames of a small picture
       {44, 10, 1, 50, 22, 5, 0},        // S below one half rounds to 0
       {45, 10, 1, 50, 23, 5, 1},
-      {12, 12, 4, 50, 6, 6, 1},         // a square takes the width's branch
+      {12, 12, 4, 50, 6, 6, 1},  // a square takes the width's branch
       {11, 5, 4, 50, 6, 3, 0},
       {1, 1, 4, 99, 1, 1, 0},
       {1920, 1080, 100, 99, 1901, 1069, 2133},

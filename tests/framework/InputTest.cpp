@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -32,9 +31,7 @@ class Input : public test::HeadlessApp {
     panel.reset();
     HeadlessApp::TearDown();
   }
-  void Push(SDL_Event e) {
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
-  }
+  void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
   uint32_t WindowId() const { return SDL_GetWindowID(form->Window()); }
 
   std::unique_ptr<TPanel> panel;
@@ -73,7 +70,8 @@ TEST_F(Input, MouseEnterAndLeaveFollowTheCursor) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
   e.motion.windowID = WindowId();
-  for (auto [x, y] : {std::pair{10, 10}, std::pair{200, 100}, std::pair{210, 110}, std::pair{10, 10}}) {
+  for (auto [x, y] :
+       {std::pair{10, 10}, std::pair{200, 100}, std::pair{210, 110}, std::pair{10, 10}}) {
     e.motion.x = x;
     e.motion.y = y;
     Push(e);
@@ -122,7 +120,8 @@ TEST_F(Input, KeysAndButtonsBecomeTheirMessages) {
 }
 
 TEST_F(Input, PaintingReachesTheWindowSurface) {
-  ASSERT_TRUE(RunUntil([&] { return !panel->GetUpdateRect(nullptr) && !form->GetUpdateRect(nullptr); }));
+  ASSERT_TRUE(
+      RunUntil([&] { return !panel->GetUpdateRect(nullptr) && !form->GetUpdateRect(nullptr); }));
   SDL_Surface* s = SDL_GetWindowSurface(form->Window());
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->format->BytesPerPixel, 4u);

@@ -55,8 +55,7 @@ TEST(Region, TriangleTakesThePixelsWhoseCentresLieInside) {
   const TPoint points[] = {{0, 0}, {8, 0}, {0, 8}};
   const TRegion triangle = CreatePolygonRgn(points);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x)
-      EXPECT_EQ(triangle.Contains(x, y), x + y + 1 < 8) << x << ", " << y;
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(triangle.Contains(x, y), x + y + 1 < 8) << x << ", " << y;
   EXPECT_TRUE(triangle.SelfCheck());
   // The same outline wound the other way is the same region.
   const TPoint reversed[] = {{0, 8}, {8, 0}, {0, 0}};
@@ -72,7 +71,8 @@ TEST(Region, PolygonFillsByTheWindingRule) {
   EXPECT_FALSE(r.Contains(1, 1));
   // Two overlapping squares wound the same way in one outline stay filled
   // where they overlap.
-  const TPoint twice[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}};
+  const TPoint twice[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0},
+                          {2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}};
   EXPECT_TRUE(CreatePolygonRgn(twice).Contains(3, 3));
   EXPECT_EQ(CreatePolygonRgn(twice).Area(), 16 + 16 - 4);
 }

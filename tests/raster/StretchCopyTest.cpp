@@ -95,13 +95,13 @@ TEST(StretchCopy, OverlappingCopyOnOneCanvasReadsTheUnchangedSource) {
     TRect dest, src;
   };
   const TCase cases[] = {
-      {{3, 0, 13, 8}, {0, 0, 10, 8}},    // shift right
-      {{0, 0, 10, 8}, {3, 0, 13, 8}},    // shift left
-      {{0, 2, 13, 10}, {0, 0, 13, 8}},   // shift down
-      {{1, -2, 14, 6}, {0, 0, 13, 8}},   // shift up and right
-      {{0, 0, 13, 10}, {2, 2, 8, 6}},    // magnify onto itself
-      {{12, 0, -1, 10}, {0, 0, 13, 10}}, // mirror onto itself
-      {{2, 1, 9, 7}, {0, 0, 13, 10}},    // shrink onto itself
+      {{3, 0, 13, 8}, {0, 0, 10, 8}},     // shift right
+      {{0, 0, 10, 8}, {3, 0, 13, 8}},     // shift left
+      {{0, 2, 13, 10}, {0, 0, 13, 8}},    // shift down
+      {{1, -2, 14, 6}, {0, 0, 13, 8}},    // shift up and right
+      {{0, 0, 13, 10}, {2, 2, 8, 6}},     // magnify onto itself
+      {{12, 0, -1, 10}, {0, 0, 13, 10}},  // mirror onto itself
+      {{2, 1, 9, 7}, {0, 0, 13, 10}},     // shrink onto itself
   };
   const TRegion clip = CreateRectRgn(0, 0, 5, 10) | CreateRectRgn(7, 3, 13, 6);
   for (const auto& c : cases)
@@ -118,7 +118,9 @@ TEST(StretchCopy, OverlappingCopyOnOneCanvasReadsTheUnchangedSource) {
 
 TEST(StretchCopy, MatchesTheDefinitionOnRandomRectanglesAndClips) {
   std::mt19937 rng(7);
-  const auto coord = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const auto coord = [&](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+  };
   const TBitmap source = CoordinatePicture(17, 11, 2);
   for (int iteration = 0; iteration < 2000; ++iteration) {
     const TRect dest{coord(-8, 20), coord(-8, 16), coord(-8, 30), coord(-8, 24)};
@@ -138,7 +140,9 @@ TEST(StretchCopy, MatchesTheDefinitionOnRandomRectanglesAndClips) {
 TEST(StretchCopy, CopiesOntoItselfMatchTheDefinitionOnRandomRectangles) {
   // Shifts, squeezes and stretches within one bitmap, in place or not.
   std::mt19937 rng(13);
-  const auto coord = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const auto coord = [&](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+  };
   for (int iteration = 0; iteration < 3000; ++iteration) {
     const TRect dest{coord(-4, 12), coord(-4, 10), coord(-4, 22), coord(-4, 16)};
     const TRect src{coord(-2, 12), coord(-2, 10), coord(-2, 20), coord(-2, 14)};

@@ -8,9 +8,9 @@ namespace {
 using TArgs = std::vector<std::string>;
 
 TEST(RenderOptions, ReadsAFrameRequest) {
-  const auto o = ParseRenderOptions({"--from", "a.jpg", "--to", "b.bmp", "--style", "Fade",
-                                     "--step", "7", "--progress", "33", "--seed", "4294967295",
-                                     "--out", "f.png"});
+  const auto o =
+      ParseRenderOptions({"--from", "a.jpg", "--to", "b.bmp", "--style", "Fade", "--step", "7",
+                          "--progress", "33", "--seed", "4294967295", "--out", "f.png"});
   EXPECT_EQ(o.Mode, TRenderOptions::TMode::Frame);
   EXPECT_EQ(o.Style, 118);
   EXPECT_EQ(o.Step, 7);
@@ -20,8 +20,8 @@ TEST(RenderOptions, ReadsAFrameRequest) {
 }
 
 TEST(RenderOptions, DefaultsAndRuns) {
-  const auto o = ParseRenderOptions({"--from", "a", "--to", "b", "--style", "0", "--reverse",
-                                     "--frames", "out"});
+  const auto o = ParseRenderOptions(
+      {"--from", "a", "--to", "b", "--style", "0", "--reverse", "--frames", "out"});
   EXPECT_EQ(o.Mode, TRenderOptions::TMode::Frames);
   EXPECT_EQ(o.Style, 0);
   EXPECT_EQ(o.Step, 4);
@@ -45,7 +45,7 @@ TEST(RenderOptions, RefusesWhatMakesNoSense) {
       {"--list", "--style", "1"},
       {"--bogus"},
       {"--from", "a", "--to", "b", "--out", "x.png"},  // no style
-      with({}),                                       // no output
+      with({}),                                        // no output
       with({"--out", "x.png", "--frames", "d"}),
       with({"--out", "x.png", "--style", "151"}),
       with({"--out", "x.png", "--style", "No such style"}),

@@ -84,8 +84,13 @@ TEST_F(RenderTool, ProgressZeroIsTheSnapshotAndHundredTheNewPicture) {
   EXPECT_EQ(snapshot.At(3, 5), oldPicture.At(3, 5));
   for (int style : {1, 51, 118, 150}) {
     const std::string s = std::to_string(style);
-    ASSERT_EQ(Run(Pictures() + " --style " + s + " --progress 0 --out " + (dir / "a.bmp").string()).exitCode, 0);
-    ASSERT_EQ(Run(Pictures() + " --style " + s + " --progress 100 --out " + (dir / "b.png").string()).exitCode, 0);
+    ASSERT_EQ(Run(Pictures() + " --style " + s + " --progress 0 --out " + (dir / "a.bmp").string())
+                  .exitCode,
+              0);
+    ASSERT_EQ(
+        Run(Pictures() + " --style " + s + " --progress 100 --out " + (dir / "b.png").string())
+            .exitCode,
+        0);
     EXPECT_TRUE(test::SameBitmap(DecodeBmp(ReadFileBytes(dir / "a.bmp")), snapshot)) << style;
     EXPECT_TRUE(test::SameBitmap(DecodePng(ReadFileBytes(dir / "b.png")), newPicture)) << style;
   }
@@ -95,10 +100,12 @@ TEST_F(RenderTool, FramesOfARunInOrder) {
   const TResult forward = Run(Pictures() + " --style 5 --step 30 --frames " + (dir / "f").string());
   ASSERT_EQ(forward.exitCode, 0) << forward.err;
   // 30, 60, 90, 100
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(fs::exists(dir / "f" / ("frame-00" + std::to_string(i) + ".png")));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(fs::exists(dir / "f" / ("frame-00" + std::to_string(i) + ".png")));
   EXPECT_FALSE(fs::exists(dir / "f" / "frame-004.png"));
   EXPECT_TRUE(test::SameBitmap(DecodePng(ReadFileBytes(dir / "f" / "frame-003.png")), newPicture));
-  const TResult reverse = Run(Pictures() + " --style 5 --step 30 --reverse --frames " + (dir / "r").string());
+  const TResult reverse =
+      Run(Pictures() + " --style 5 --step 30 --reverse --frames " + (dir / "r").string());
   ASSERT_EQ(reverse.exitCode, 0) << reverse.err;
   // 70, 40, 10, 0
   EXPECT_TRUE(test::SameBitmap(DecodePng(ReadFileBytes(dir / "r" / "frame-003.png")),
@@ -111,8 +118,8 @@ TEST_F(RenderTool, GalleryShowsEveryStyleInItsCell) {
   for (const auto& [progress, expected] :
        {std::pair{100, newPicture}, std::pair{0, MakeSnapshot(oldPicture, 40, 24)}}) {
     const fs::path out = dir / ("gallery-" + std::to_string(progress) + ".png");
-    const TResult r = Run(Pictures() + " --gallery " + out.string() + " --progress " +
-                          std::to_string(progress));
+    const TResult r =
+        Run(Pictures() + " --gallery " + out.string() + " --progress " + std::to_string(progress));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const TBitmap gallery = DecodePng(ReadFileBytes(out));
     ASSERT_EQ(gallery.Width(), 10 * 190 + 10);
@@ -129,8 +136,9 @@ TEST_F(RenderTool, GalleryShowsEveryStyleInItsCell) {
 }
 
 TEST_F(RenderTool, ErrorsGoToStandardErrorWithANonZeroExit) {
-  const TResult missing = Run("--from " + (dir / "nope.jpg").string() + " --to " +
-                              (dir / "new.bmp").string() + " --style 1 --out " + (dir / "x.png").string());
+  const TResult missing =
+      Run("--from " + (dir / "nope.jpg").string() + " --to " + (dir / "new.bmp").string() +
+          " --style 1 --out " + (dir / "x.png").string());
   EXPECT_NE(missing.exitCode, 0);
   EXPECT_NE(missing.err.find("nope.jpg"), std::string::npos) << missing.err;
   EXPECT_FALSE(fs::exists(dir / "x.png"));

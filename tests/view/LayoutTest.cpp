@@ -82,7 +82,8 @@ TEST_F(ViewLayout, BackgroundModes) {
   view.SetBounds(0, 0, 8, 6);
   view.SetColor(0x0000FF);  // red
   TPicture bg;
-  bg.SetGraphic(std::make_unique<TBitmapGraphic>(test::FilledPicture(4, 4, PixelFromRGB(0, 0, 255))));
+  bg.SetGraphic(
+      std::make_unique<TBitmapGraphic>(test::FilledPicture(4, 4, PixelFromRGB(0, 0, 255))));
   view.SetBgPicture(&bg);
   const auto shown = [&] {
     EXPECT_TRUE(RunUntil([&] { return !view.GetUpdateRect(nullptr); }));

@@ -21,7 +21,9 @@ using test::View;
 enum class TStepping { Threaded, Unthreaded, Manual };
 
 const char* NameOf(TStepping s) {
-  return s == TStepping::Threaded ? "threaded" : s == TStepping::Unthreaded ? "unthreaded" : "manual";
+  return s == TStepping::Threaded     ? "threaded"
+         : s == TStepping::Unthreaded ? "unthreaded"
+                                      : "manual";
 }
 
 // A stop from OnStart ends the run before it steps; the next run must then

@@ -1,13 +1,11 @@
 // The transition view's runs, driven headless: threaded, unthreaded and
 // manual stepping, reverse runs, stops, and what reaches the screen.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
-
 #include <mutex>
 #include <thread>
 
@@ -58,7 +56,8 @@ TEST_F(View, StepOfHundredIsOneStepWithoutTheEffect) {
 }
 
 TEST_F(View, PropertyWriteRules) {
-  const std::pair<unsigned, unsigned> steps[] = {{0, 1}, {1, 1}, {100, 100}, {101, 100}, {65535, 100}};
+  const std::pair<unsigned, unsigned> steps[] = {
+      {0, 1}, {1, 1}, {100, 100}, {101, 100}, {65535, 100}};
   for (auto [written, stored] : steps) {
     view->SetStep(written);
     EXPECT_EQ(view->Step(), stored) << written;
@@ -236,7 +235,9 @@ TEST_F(View, StopFromAMessageOfTheUnthreadedLoopEndsItOnce) {
 TEST_F(View, ErrorInAWorkerFrameEndsTheRunWithCompletion) {
   SetPicture(40, 24, 2);
   view->SetStyle(0);
-  view->OnCustomDraw = [](TObject*, TBitmap*, TBitmap*) { throw std::runtime_error("draw failed"); };
+  view->OnCustomDraw = [](TObject*, TBitmap*, TBitmap*) {
+    throw std::runtime_error("draw failed");
+  };
   view->StartTransition();
   ASSERT_TRUE(RunUntil([&] { return !view->Running(); }));
   EXPECT_EQ(Events(), (std::vector<std::string>{"start", "complete", "stop"}));

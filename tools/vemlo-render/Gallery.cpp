@@ -24,7 +24,9 @@ constexpr TPixel Backdrop = PixelFromRGB(32, 32, 36);
 constexpr TPixel NumberColour = PixelFromRGB(255, 210, 90);
 constexpr TPixel NameColour = PixelFromRGB(225, 225, 230);
 
-uint8_t Mix(int a, int b, double t) { return uint8_t(a + (b - a) * t); }
+uint8_t Mix(int a, int b, double t) {
+  return uint8_t(a + (b - a) * t);
+}
 
 // The style's name in lines of at most width characters, broken at blanks;
 // what does not fit in the label is cut.
@@ -35,7 +37,8 @@ std::vector<std::string> Wrap(const std::string& text, size_t width) {
     size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(start, end - start);
-    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width)
+      lines.emplace_back();
     if (!lines.back().empty()) lines.back() += ' ';
     lines.back() += word.substr(0, width);
     start = end + 1;
@@ -64,9 +67,9 @@ TBitmap GalleryNewPicture() {
     for (int x = 0; x < GalleryWidth; ++x) {
       const double r = std::hypot(x - cx, y - cy) / GalleryWidth;
       TPixel p = PixelFromRGB(Mix(255, 200, r), Mix(200, 70, r), Mix(60, 40, r));
-      if (std::hypot(x - cx, y - cy) < 70) p = PixelFromRGB(250, 250, 240);  // a sun
+      if (std::hypot(x - cx, y - cy) < 70) p = PixelFromRGB(250, 250, 240);        // a sun
       if (x > 250 && x < 340 && y > 170 && y < 260) p = PixelFromRGB(60, 30, 70);  // a block
-      if (std::abs((y - 20) - (x - 20) * 0.6) < 3) p = PixelFromRGB(20, 20, 20);  // a line
+      if (std::abs((y - 20) - (x - 20) * 0.6) < 3) p = PixelFromRGB(20, 20, 20);   // a line
       b.At(x, y) = p;
     }
   return b;
@@ -94,8 +97,8 @@ TBitmap MakeGallery(const TBitmap& oldPicture, const TBitmap& newPicture, int st
     const size_t indent = number.size() + 1;
     const auto lines = Wrap(std::string(StyleName(style)), ThumbWidth / GlyphAdvance - indent);
     for (size_t i = 0; i < lines.size() && i < LabelLines; ++i)
-      DrawTinyText(gallery, x + int(indent) * GlyphAdvance, y + ThumbHeight + 4 + int(i) * GlyphLineHeight,
-                   lines[i], NameColour);
+      DrawTinyText(gallery, x + int(indent) * GlyphAdvance,
+                   y + ThumbHeight + 4 + int(i) * GlyphLineHeight, lines[i], NameColour);
   }
   return gallery;
 }

@@ -48,10 +48,9 @@ void Render(const TRenderOptions& options, std::ostream& out) {
   if (options.Mode == TRenderOptions::TMode::Gallery) {
     OutputKindOf(options.Gallery);  // fail early
     const bool given = !options.From.empty();
-    const TBitmap gallery =
-        MakeGallery(given ? ReadPictureFile(options.From) : GalleryOldPicture(),
-                    given ? ReadPictureFile(options.To) : GalleryNewPicture(), options.Step,
-                    options.Progress, options.Seed);
+    const TBitmap gallery = MakeGallery(given ? ReadPictureFile(options.From) : GalleryOldPicture(),
+                                        given ? ReadPictureFile(options.To) : GalleryNewPicture(),
+                                        options.Step, options.Progress, options.Seed);
     WritePicture(gallery, options.Gallery);
     return;
   }

@@ -12,7 +12,8 @@ const char* const RenderUsage =
     "--out FILE\n"
     "       vemlo-render --from OLD --to NEW --style N [--step S] [--reverse] [--seed K] "
     "--frames DIR\n"
-    "       vemlo-render --gallery FILE [--from OLD --to NEW] [--step S] [--progress P] [--seed K]\n";
+    "       vemlo-render --gallery FILE [--from OLD --to NEW] [--step S] [--progress P] [--seed "
+    "K]\n";
 
 namespace {
 
@@ -77,7 +78,8 @@ TRenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     return o;
   }
   if (!o.Gallery.empty()) {
-    if (o.From.empty() != o.To.empty()) throw EUsageError("--gallery takes both --from and --to, or neither");
+    if (o.From.empty() != o.To.empty())
+      throw EUsageError("--gallery takes both --from and --to, or neither");
     if (o.Style >= 0 || !o.Out.empty() || !o.Frames.empty() || o.Reverse)
       throw EUsageError("--gallery shows every style: no --style, --out, --frames or --reverse");
     o.Mode = TRenderOptions::TMode::Gallery;

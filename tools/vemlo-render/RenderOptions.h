@@ -23,9 +23,9 @@ struct TRenderOptions {
   int Progress = 50;
   uint32_t Seed = 0;
   bool Reverse = false;
-  std::filesystem::path Out;     // one frame: .png or .bmp
-  std::filesystem::path Frames;  // every frame of a run, into this folder
-  std::filesystem::path Gallery; // every style at one progress, in one picture
+  std::filesystem::path Out;      // one frame: .png or .bmp
+  std::filesystem::path Frames;   // every frame of a run, into this folder
+  std::filesystem::path Gallery;  // every style at one progress, in one picture
 };
 
 // Reads the arguments after the program name. Raises EUsageError.
