@@ -119,8 +119,9 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  if (path.filename().empty()) FailWrite(path, EISDIR);
+int ReplaceFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                        TFlush flush) {
+  if (path.filename().empty()) return EISDIR;
 
   // O_EXCL: never take over a file someone else made; try another name.
   int fd = -1;
@@ -128,7 +129,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
   for (int attempt = 0; fd < 0; ++attempt) {
     temporaryPath = TemporaryNameFor(path);
     fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt == 100)) FailWrite(path, errno);
+    if (fd < 0 && (errno != EEXIST || attempt == 100)) return errno;
   }
   TTemporaryFile temporary(temporaryPath);
   TFileDescriptor file(fd);
@@ -138,16 +139,22 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
     const ssize_t put = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
     if (put < 0) {
       if (errno == EINTR) continue;
-      FailWrite(path, errno);
+      return errno;
     }
     written += size_t(put);
   }
+  if (flush == TFlush::BeforeRename && ::fsync(file.Get()) != 0) return errno;
+  if (const int error = file.Close(); error != 0) return error;
+  if (::rename(temporary.Path().c_str(), path.c_str()) != 0) return errno;
+  temporary.Keep();
+  return 0;
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   // Without the flush a crash soon after the rename could leave an empty file
   // where the old one was.
-  if (::fsync(file.Get()) != 0) FailWrite(path, errno);
-  if (const int error = file.Close(); error != 0) FailWrite(path, error);
-  if (::rename(temporary.Path().c_str(), path.c_str()) != 0) FailWrite(path, errno);
-  temporary.Keep();
+  if (const int error = ReplaceFileContents(path, bytes, TFlush::BeforeRename); error != 0)
+    FailWrite(path, error);
 }
 
 }  // namespace vemlo

@@ -30,6 +30,18 @@ inline constexpr uint64_t MaxFileBytes = uint64_t{1} << 30;
 // MaxFileBytes.
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 
+// Whether ReplaceFileContents flushes the new file to disk before it takes
+// the old one's place.
+enum class TFlush { None, BeforeRename };
+
+// Replaces the file at path with bytes through a new temporary file in the
+// same folder (named ".<name>.<pid>.<n>.<time>.tmp", created exclusively, so
+// that nothing standing there is written through), renamed over path.
+// Returns 0, or the errno value of the step that failed; the temporary is
+// then removed and path is left as it was. Raises nothing.
+int ReplaceFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                        TFlush flush);
+
 // Replaces the file at path with bytes, so that a reader sees either the old
 // file or the whole new one: the bytes go to a new temporary file in the same
 // folder, are flushed to disk, and the temporary is renamed over path. On any

@@ -6,14 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "codecs/FileBytes.h"
 #include "raster/AsciiCase.h"
 
 namespace vemlo {
@@ -45,57 +43,10 @@ EInOutError InOutError(int error, const std::filesystem::path& folder) {
   }
 }
 
-// Owns one open file descriptor.
-class TFileHandle {
- public:
-  explicit TFileHandle(int fd) : FFd(fd) {}
-  ~TFileHandle() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFileHandle(const TFileHandle&) = delete;
-  TFileHandle& operator=(const TFileHandle&) = delete;
-  int Get() const { return FFd; }
-  // Closes now; 0 or the errno value close reported.
-  int Close() {
-    const int fd = FFd;
-    FFd = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
-
- private:
-  int FFd;
-};
-
-// A temporary file being written; removed again unless Keep is called.
-class TTemporaryFile {
- public:
-  explicit TTemporaryFile(std::filesystem::path path) : FPath(std::move(path)) {}
-  ~TTemporaryFile() {
-    if (!FKept) ::unlink(FPath.c_str());
-  }
-  TTemporaryFile(const TTemporaryFile&) = delete;
-  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
-  const std::filesystem::path& Path() const { return FPath; }
-  void Keep() { FKept = true; }
-
- private:
-  std::filesystem::path FPath;
-  bool FKept = false;
-};
-
 // "." + the target's name, shortened to stay within the length a name may
-// have, + "."; the codecs' WriteFileAtomically names its temporaries alike.
+// have, + ".": how ReplaceFileContents names its temporaries.
 std::string TemporaryPrefix(const std::filesystem::path& target) {
   return "." + target.filename().string().substr(0, 128) + ".";
-}
-
-std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
-  static std::atomic<unsigned> counter{0};
-  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  char suffix[64];
-  std::snprintf(suffix, sizeof suffix, "%ld.%u.%llx.tmp", long(::getpid()), counter++,
-                static_cast<unsigned long long>(now));
-  return target.parent_path() / (TemporaryPrefix(target) + suffix);
 }
 
 bool AllOf(std::string_view text, int (*isClass)(int)) {
@@ -145,30 +96,10 @@ void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
   const std::filesystem::path target(path);
   if (target.filename().empty()) throw fail(EISDIR);
   RemoveStaleTemporaryFiles(target);
-
-  // O_EXCL: never write into a file that someone else made; try another name.
-  int fd = -1;
-  std::filesystem::path temporaryPath;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temporaryPath = TemporaryNameFor(target);
-    fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt == 100)) throw fail(errno);
-  }
-  TTemporaryFile temporary(temporaryPath);
-  TFileHandle file(fd);
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(file.Get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw fail(errno);
-    }
-    done += size_t(n);
-  }
-  // No fsync: the pictures are written anew at every start, so a crash that
+  // No flush: the pictures are written anew at every start, so a crash that
   // loses one costs nothing, while sixteen flushes would slow every start.
-  if (const int error = file.Close(); error != 0) throw fail(error);
-  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) throw fail(errno);
-  temporary.Keep();
+  if (const int error = ReplaceFileContents(target, bytes, TFlush::None); error != 0)
+    throw fail(error);
 }
 
 int RemoveStaleTemporaryFiles(const std::filesystem::path& target) {
