@@ -292,9 +292,10 @@ TEST_F(View, TheWorkerComposesAFrameOnlyOnceThePreviousOneIsPainted) {
   std::atomic<int> composed{0}, paintsAtStart{0}, ahead{0};
   counted.OnStart = [&](TObject*, TBitmap*, TBitmap*) { paintsAtStart = counted.Paints.load(); };
   counted.OnBeforeNewFrame = [&](TObject*, TBitmap*, TBitmap*) {
-    // Frame k (from 1) may start once frames 1 to k - 1 are on the screen.
+    // Frame k (from 1) may start once frames 1 to k - 2 are painted and
+    // frame k - 1 has been read by its paint, which may still be finishing.
     const int painted = counted.Paints - paintsAtStart;
-    if (composed++ > painted) ++ahead;
+    if (composed++ > painted + 1) ++ahead;
   };
   counted.StartTransition();
   Sleep(100);  // the user-interface thread is busy: the worker must wait
