@@ -6,6 +6,7 @@
 
 #include "codecs/CodecError.h"
 #include "codecs/IcoDecoder.h"
+#include "codecs/PictureCodecs.h"
 
 namespace vemlo {
 namespace {
@@ -60,6 +61,8 @@ uint64_t CoefficientBytes(std::span<const uint8_t> segment, int64_t width, int64
   }
   return bytes;
 }
+
+}  // namespace
 
 std::optional<TPictureHeader> ReadPngHeader(std::span<const uint8_t> data) {
   static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -128,23 +131,10 @@ std::optional<TPictureHeader> ReadIcoHeader(std::span<const uint8_t> data) {
   return TPictureHeader{std::llabs(width), std::llabs(height), 0};
 }
 
-}  // namespace
-
 std::optional<TPictureHeader> ReadPictureHeader(TPictureFormat format,
                                                 std::span<const uint8_t> data) {
-  switch (format) {
-    case TPictureFormat::Jpeg:
-      return ReadJpegHeader(data);
-    case TPictureFormat::Bmp:
-      return ReadBmpHeader(data);
-    case TPictureFormat::Png:
-      return ReadPngHeader(data);
-    case TPictureFormat::Ico:
-      return ReadIcoHeader(data);
-    case TPictureFormat::Metafile:
-      return std::nullopt;
-  }
-  return std::nullopt;
+  const TPictureCodec& codec = PictureCodecOf(format);
+  return codec.ReadHeader ? codec.ReadHeader(data) : std::nullopt;
 }
 
 }  // namespace vemlo

@@ -23,17 +23,25 @@ struct TPictureHeader {
   uint64_t DecoderBytes = 0;
 };
 
-// The picture's size by its header:
+// The picture's size by its header, one reader for each format:
 // - JPEG: the frame header (SOFn), found as libjpeg finds it: markers after
 //   the start of image, bytes between them passed over; DecoderBytes as
-//   libjpeg sizes its coefficient buffer, 0 for one scan of every component;
+//   libjpeg sizes its coefficient buffer, 0 for one scan of every component.
+//   The size is the stored one, before any EXIF rotation;
 // - BMP: the info header; a top-down picture's negative height counts as its
 //   size;
 // - PNG: the IHDR chunk;
 // - icon: the image DecodeIco picks (ChosenIcoImage), as its own header
-//   (bitmap or PNG) gives its size;
-// - metafile: always nullopt; its size is known only once it is parsed
-//   (ParseMetafile), which takes no pixels.
+//   (bitmap or PNG) gives its size.
+std::optional<TPictureHeader> ReadJpegHeader(std::span<const uint8_t> data);
+std::optional<TPictureHeader> ReadBmpHeader(std::span<const uint8_t> data);
+std::optional<TPictureHeader> ReadPngHeader(std::span<const uint8_t> data);
+std::optional<TPictureHeader> ReadIcoHeader(std::span<const uint8_t> data);
+
+// The header reader of the format's entry in the picture-format table
+// (PictureCodecs.h): the readers above, those of the other formats beside
+// their decoders, and nullopt always for a metafile, whose size is known
+// only once it is parsed (ParseMetafile), which takes no pixels.
 std::optional<TPictureHeader> ReadPictureHeader(TPictureFormat format,
                                                 std::span<const uint8_t> data);
 

@@ -4,14 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "codecs/BmpDecoder.h"
 #include "codecs/CodecError.h"
 #include "codecs/FileBytes.h"
-#include "codecs/IcoDecoder.h"
-#include "codecs/JpegDecoder.h"
 #include "codecs/metafile/Metafile.h"
-#include "framework/PictureHeader.h"
-#include "raster/AsciiCase.h"
 
 namespace vemlo {
 
@@ -35,7 +30,11 @@ std::unique_ptr<TGraphic> TIcon::Clone() const {
   return std::make_unique<TIcon>(FPixels);
 }
 
-void TIcon::Draw(TCanvas& canvas, const TRect& rect) const {
+std::unique_ptr<TGraphic> TTransparentImage::Clone() const {
+  return std::make_unique<TTransparentImage>(FPixels);
+}
+
+void TAlphaGraphic::Draw(TCanvas& canvas, const TRect& rect) const {
   // Scale first, then blend each pixel by its opacity within the clip.
   const TRect area = NormalizedRect(rect);
   if (IsRectEmpty(area)) return;
@@ -93,61 +92,41 @@ std::unique_ptr<TGraphic> ProbedMetafile(std::shared_ptr<TMetafile> metafile) {
   return std::make_unique<TMetafileGraphic>(std::move(metafile));
 }
 
-enum class TKind { Jpeg, Bmp, Icon, Metafile };
-
-struct TFileFormat {
-  const char* Extension;
-  TKind Kind;
-};
-
-// In the order they are registered; the mask lists the latest first.
-const TFileFormat FileFormats[] = {
-    {"wmf", TKind::Metafile}, {"emf", TKind::Metafile}, {"ico", TKind::Icon},
-    {"bmp", TKind::Bmp},      {"jpeg", TKind::Jpeg},    {"jpg", TKind::Jpeg},
-};
+// The graphic that shows a decoded picture of the format.
+std::unique_ptr<TGraphic> GraphicOf(TPictureFormat format, TDecodedPicture picture) {
+  if (format == TPictureFormat::Ico) return std::make_unique<TIcon>(std::move(picture.Pixels));
+  if (picture.Transparent) return std::make_unique<TTransparentImage>(std::move(picture.Pixels));
+  if (format == TPictureFormat::Jpeg)
+    return std::make_unique<TJpegImage>(std::move(picture.Pixels));
+  return std::make_unique<TBitmapGraphic>(std::move(picture.Pixels));
+}
 
 }  // namespace
 
 std::string GraphicFileMask() {
-  std::string mask;
-  for (auto it = std::rbegin(FileFormats); it != std::rend(FileFormats); ++it) {
-    if (!mask.empty()) mask += ";";
-    mask += std::string("*.") + it->Extension;
-  }
-  return mask;
+  return PictureFileMask();
 }
 
 std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::filesystem::path& path,
-                                              const TGraphicCheck& check) {
+                                              const TGraphicCheck& check,
+                                              const TDecodeHints& hints) {
   const std::string ext = path.extension().string();
-  const std::string key = ext.empty() ? std::string() : AsciiLowered(ext.substr(1));
-  const auto format = std::find_if(std::begin(FileFormats), std::end(FileFormats),
-                                   [&](const TFileFormat& f) { return key == f.Extension; });
-  if (format == std::end(FileFormats))
-    throw ECodecError("Unknown picture file extension '" + ext + "'");
+  const TPictureCodec* codec = PictureCodecOfExtension(ext);
+  if (!codec) throw ECodecError("Unknown picture file extension '" + ext + "'");
   const std::vector<uint8_t> bytes = ReadFileBytes(path);  // its errors name the path
   const auto checkHeader = [&](const std::optional<TPictureHeader>& header) {
     if (check && header)
       check({path, header->Width, header->Height, bytes.size(), header->DecoderBytes});
   };
   try {
-    switch (format->Kind) {
-      case TKind::Jpeg:
-        checkHeader(ReadJpegHeader(bytes));
-        return std::make_unique<TJpegImage>(DecodeJpeg(bytes));
-      case TKind::Bmp:
-        checkHeader(ReadBmpHeader(bytes));
-        return std::make_unique<TBitmapGraphic>(DecodeBmp(bytes));
-      case TKind::Metafile: {
-        // Parsing takes no pixels; its size is known only after it.
-        auto metafile = std::make_shared<TMetafile>(ParseMetafile(bytes));
-        checkHeader(TPictureHeader{metafile->Width, metafile->Height, 0});
-        return ProbedMetafile(std::move(metafile));
-      }
-      default:
-        checkHeader(ReadIcoHeader(bytes));
-        return std::make_unique<TIcon>(DecodeIco(bytes));
+    if (codec->Format == TPictureFormat::Metafile) {
+      // Parsing takes no pixels; its size is known only after it.
+      auto metafile = std::make_shared<TMetafile>(ParseMetafile(bytes));
+      checkHeader(TPictureHeader{metafile->Width, metafile->Height, 0});
+      return ProbedMetafile(std::move(metafile));
     }
+    checkHeader(codec->ReadHeader(bytes));
+    return GraphicOf(codec->Format, codec->Decode(bytes, hints));
   } catch (const ECodecError& e) {
     throw ECodecError(std::string(e.what()) + " (file \"" + path.string() + "\")");
   }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "codecs/PictureCodecs.h"
 #include "framework/Errors.h"
 #include "raster/Bitmap.h"
 
@@ -57,20 +58,35 @@ class TJpegImage : public TBitmapGraphic {
   std::string ClassName() const override { return "TJPEGImage"; }
 };
 
-// An icon: the largest image of an icon file, with its transparency. It
-// does not convert to a bitmap; drawing blends it over what is there.
-class TIcon : public TGraphic {
+// A picture whose pixels carry their opacity in the fourth byte (255
+// opaque, straight colour). It does not convert to a bitmap; drawing blends
+// it over what is there.
+class TAlphaGraphic : public TGraphic {
  public:
-  // pixels carries each pixel's opacity in its fourth byte.
-  explicit TIcon(TBitmap pixels) : FPixels(std::move(pixels)) {}
+  explicit TAlphaGraphic(TBitmap pixels) : FPixels(std::move(pixels)) {}
   int Width() const override { return FPixels.Width(); }
   int Height() const override { return FPixels.Height(); }
   void Draw(TCanvas& canvas, const TRect& rect) const override;
+
+ protected:
+  TBitmap FPixels;
+};
+
+// An icon: the largest image of an icon file, with its transparency.
+class TIcon : public TAlphaGraphic {
+ public:
+  using TAlphaGraphic::TAlphaGraphic;
   std::unique_ptr<TGraphic> Clone() const override;
   std::string ClassName() const override { return "TIcon"; }
+};
 
- private:
-  TBitmap FPixels;
+// A picture of another format (PNG, WebP, GIF, TIFF, HEIF) that has
+// transparent pixels; drawn as icons are.
+class TTransparentImage : public TAlphaGraphic {
+ public:
+  using TAlphaGraphic::TAlphaGraphic;
+  std::unique_ptr<TGraphic> Clone() const override;
+  std::string ClassName() const override { return "TTransparentImage"; }
 };
 
 // A metafile picture (EMF or WMF), played each time it is drawn. It does not
@@ -102,19 +118,24 @@ struct TGraphicFacts {
 // Called by the loader before it decodes; raises to refuse the picture.
 using TGraphicCheck = std::function<void(const TGraphicFacts&)>;
 
-// Picks the graphic kind from the file's extension, without regard to case:
-// jpg and jpeg JPEG images, bmp bitmaps, ico icons, emf and wmf metafiles.
+// Picks the decoder from the file's extension, without regard to case, by
+// the codecs' picture-format table (PictureCodecs.h): jpg and jpeg JPEG
+// images (shown upright by their EXIF orientation), ico icons, emf and wmf
+// metafiles, and bitmaps of the other formats (bmp, png, webp, gif, tif,
+// tiff, heic, heif, avif), or transparent images where they have
+// transparent pixels. hints pass on to the decoder.
 // Raises the codecs' errors (ECodecError) for a file that cannot be read or
 // decoded, and for a kind that cannot be loaded; a decoder's text is followed
 // by ' (file "<path>")'. A file that cannot be read raises the reader's
-// EFileError, which names the path itself. When check is given it sees the picture's facts
-// before decoding, for each file whose header can be read, and what it
-// raises passes unchanged.
+// EFileError, which names the path itself. When check is given it sees the
+// picture's facts before decoding, for each file whose header can be read,
+// and what it raises passes unchanged.
 std::unique_ptr<TGraphic> LoadGraphicFromFile(const std::filesystem::path& path,
-                                              const TGraphicCheck& check = nullptr);
+                                              const TGraphicCheck& check = nullptr,
+                                              const TDecodeHints& hints = {});
 
 // The picture-file mask: "*." and each registered extension, the most
-// recently registered first, joined by ";".
+// recently registered first, joined by ";" (PictureFileMask).
 std::string GraphicFileMask();
 
 // Holds one graphic of any kind, or none, and tells OnChange when that

@@ -10,7 +10,7 @@
 #include "codecs/CodecError.h"
 #include "codecs/JpegDecoder.h"
 #include "codecs/PictureFile.h"
-#include "codecs/PictureFormat.h"
+#include "codecs/PictureCodecs.h"
 #include "codecs/PngDecoder.h"
 #include "codecs/metafile/Metafile.h"
 

@@ -1,0 +1,109 @@
+#include "codecs/PictureCodecs.h"
+
+#include <algorithm>
+
+#include "codecs/BmpDecoder.h"
+#include "codecs/CodecError.h"
+#include "codecs/IcoDecoder.h"
+#include "codecs/JpegDecoder.h"
+#include "codecs/PngDecoder.h"
+#include "codecs/metafile/Metafile.h"
+#include "raster/AsciiCase.h"
+
+namespace vemlo {
+namespace {
+
+TDecodedPicture Opaque(TBitmap pixels) {
+  return {std::move(pixels), false};
+}
+
+// Pixels with their opacity in the fourth byte: transparent only when some
+// pixel is not fully opaque, so that an opaque picture is drawn as a plain
+// bitmap.
+TDecodedPicture WithOpacity(TBitmap pixels) {
+  for (int y = 0; y < pixels.Height(); ++y) {
+    const TPixel* row = pixels.RowPixels(y);
+    if (std::any_of(row, row + pixels.Width(), [](TPixel p) { return p >> 24 != 255; }))
+      return {std::move(pixels), true};
+  }
+  for (int y = 0; y < pixels.Height(); ++y) {
+    TPixel* row = pixels.RowPixels(y);
+    std::transform(row, row + pixels.Width(), row, [](TPixel p) { return p & 0xFFFFFF; });
+  }
+  return {std::move(pixels), false};
+}
+
+TDecodedPicture JpegPicture(std::span<const uint8_t> data, const TDecodeHints&) {
+  return Opaque(DecodeJpeg(data));
+}
+
+TDecodedPicture BmpPicture(std::span<const uint8_t> data, const TDecodeHints&) {
+  return Opaque(DecodeBmp(data));
+}
+
+TDecodedPicture PngPicture(std::span<const uint8_t> data, const TDecodeHints&) {
+  return WithOpacity(DecodePngWithAlpha(data, "PNG"));
+}
+
+// An icon keeps its opacity even where every pixel is opaque: it is drawn
+// as icons are.
+TDecodedPicture IcoPicture(std::span<const uint8_t> data, const TDecodeHints&) {
+  return {DecodeIco(data), true};
+}
+
+TDecodedPicture MetafilePicture(std::span<const uint8_t> data, const TDecodeHints&) {
+  const TMetafile metafile = ParseMetafile(data);
+  TBitmap bitmap(metafile.Width, metafile.Height);
+  PlayMetafile(metafile, bitmap, {0, 0, metafile.Width, metafile.Height});
+  return Opaque(std::move(bitmap));
+}
+
+using F = TPictureFormat;
+
+// clang-format off
+constexpr TPictureCodec Codecs[] = {
+    {"wmf",  F::Metafile, "metafile", nullptr,        MetafilePicture},
+    {"emf",  F::Metafile, "metafile", nullptr,        MetafilePicture},
+    {"ico",  F::Ico,      "icon",     ReadIcoHeader,  IcoPicture},
+    {"bmp",  F::Bmp,      "bitmap",   ReadBmpHeader,  BmpPicture},
+    {"jpeg", F::Jpeg,     "JPEG",     ReadJpegHeader, JpegPicture},
+    {"jpg",  F::Jpeg,     "JPEG",     ReadJpegHeader, JpegPicture},
+    {"png",  F::Png,      "PNG",      ReadPngHeader,  PngPicture},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const TPictureCodec> PictureCodecs() {
+  return Codecs;
+}
+
+const TPictureCodec* PictureCodecOfExtension(std::string_view extension) {
+  if (extension.starts_with('.')) extension.remove_prefix(1);
+  for (const TPictureCodec& codec : Codecs)
+    if (EqualsIgnoringAsciiCase(extension, codec.Extension)) return &codec;
+  return nullptr;
+}
+
+std::optional<TPictureFormat> PictureFormatOfExtension(std::string_view extension) {
+  const TPictureCodec* codec = PictureCodecOfExtension(extension);
+  return codec ? std::optional(codec->Format) : std::nullopt;
+}
+
+const TPictureCodec& PictureCodecOf(TPictureFormat format) {
+  for (const TPictureCodec& codec : Codecs)
+    if (codec.Format == format) return codec;
+  throw ECodecError("No decoder for picture format " + std::to_string(int(format)));
+}
+
+std::string PictureFileMask() {
+  std::string mask;
+  for (auto it = std::rbegin(Codecs); it != std::rend(Codecs); ++it) {
+    if (!mask.empty()) mask += ";";
+    mask += "*.";
+    mask += it->Extension;
+  }
+  return mask;
+}
+
+}  // namespace vemlo
