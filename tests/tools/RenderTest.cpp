@@ -143,12 +143,28 @@ TEST_F(RenderTool, ErrorsGoToStandardErrorWithANonZeroExit) {
   EXPECT_NE(missing.err.find("nope.jpg"), std::string::npos) << missing.err;
   EXPECT_FALSE(fs::exists(dir / "x.png"));
   const TResult badOut = Run(Pictures() + " --style 1 --out " + (dir / "x.gif").string());
-  EXPECT_NE(badOut.exitCode, 0);
+  EXPECT_EQ(badOut.exitCode, 2);
   EXPECT_NE(badOut.err.find("a .png or .bmp file"), std::string::npos) << badOut.err;
-  const TResult usage = Run("--style");
-  EXPECT_NE(usage.exitCode, 0);
-  EXPECT_NE(usage.err.find("usage:"), std::string::npos);
-  EXPECT_TRUE(usage.out.empty());
+  for (const auto& [args, what] : {std::pair{"--style", "--style needs a value"},
+                                   std::pair{"--bogus", "unrecognized option '--bogus'"}}) {
+    const TResult usage = Run(args);
+    EXPECT_EQ(usage.exitCode, 2) << args;
+    EXPECT_EQ(usage.err, "vemlo-render: " + std::string(what) +
+                             "\nTry 'vemlo-render --help' for more information.\n");
+    EXPECT_EQ(usage.out, "");
+  }
+}
+
+TEST_F(RenderTool, HelpAndVersionGoToStandardOutput) {
+  const TResult help = Run("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("Usage: vemlo-render --list\n", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("\n  --gallery FILE "), std::string::npos) << help.out;
+  EXPECT_EQ(help.err, "");
+  const TResult version = Run("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "vemlo-render " VEMLO_VERSION "\n");
+  EXPECT_EQ(version.err, "");
 }
 
 }  // namespace

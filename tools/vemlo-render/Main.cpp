@@ -8,12 +8,18 @@
 #include "tools/vemlo-render/RenderOptions.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    vemlo::Render(vemlo::ParseRenderOptions(args), std::cout);
+    const vemlo::TRenderCommandLine commandLine =
+        vemlo::ParseRenderCommandLine({argv + 1, argv + argc});
+    if (!commandLine.Options) {
+      std::cout << commandLine.Out;
+      std::cerr << commandLine.Err;
+      return commandLine.ExitCode;
+    }
+    vemlo::Render(*commandLine.Options, std::cout);
     return 0;
   } catch (const vemlo::EUsageError& e) {
-    std::cerr << "vemlo-render: " << e.what() << '\n' << vemlo::RenderUsage;
+    std::cerr << vemlo::RenderUsageErrorText(e.what());
     return 2;
   } catch (const std::exception& e) {
     std::cerr << "vemlo-render: " << e.what() << '\n';

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,9 +29,20 @@ struct TRenderOptions {
   std::filesystem::path Gallery;  // every style at one progress, in one picture
 };
 
-// Reads the arguments after the program name. Raises EUsageError.
-TRenderOptions ParseRenderOptions(const std::vector<std::string>& args);
+// What the command line asks for: either options to render with, or an exit
+// with ExitCode after printing Out to standard output and Err to standard
+// error (--help and --version: 0; a command line that makes no sense: 2).
+struct TRenderCommandLine {
+  std::optional<TRenderOptions> Options;
+  int ExitCode = 0;
+  std::string Out, Err;
+};
 
-extern const char* const RenderUsage;
+// Reads the arguments after the program name.
+TRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& args);
+
+// The two lines a usage error prints on standard error: what is wrong, and
+// where to read more.
+std::string RenderUsageErrorText(const std::string& what);
 
 }  // namespace vemlo
