@@ -10,7 +10,9 @@
 #include "framework/Files.h"
 #include "framework/Graphics.h"
 #include "framework/Registry.h"
+#include "framework/Screen.h"
 #include "framework/StrToInt.h"
+#include "view/Layout.h"
 
 namespace vemlo {
 
@@ -21,6 +23,9 @@ namespace {
 
 constexpr int PictureCount = 16;
 constexpr const char* SettingsKey = "software\\vemlo";
+
+// Posted by the read-ahead thread when the next picture has been loaded.
+constexpr uint32_t CM_PICTUREREADY = WM_USER + 1;
 
 // What the process takes besides the pictures: code, SDL and the display's
 // buffers, the window's surface, the sixteen embedded pictures. About 40 MiB
@@ -46,18 +51,27 @@ std::string InMiB(uint64_t bytes) {
 // the process has beside BaseMemory, S = (MemoryLimit - BaseMemory) / 8: P
 // up to S and its decoding (P, file, decoder) up to 2 S. Then the worst
 // moment, six times one picture's S next to the other's decoding, is 8 S.
-uint64_t PictureMemoryNeed(const TGraphicFacts& facts) {
+//
+// Fitted to a screen of F bytes, every picture the view holds is F: six for
+// the picture shown, one for the next one, ready, and one it is being drawn
+// into while its decoding is still held. The worst moment is 8 F and one
+// decoding.
+uint64_t PictureMemoryNeed(const TGraphicFacts& facts, TRect fitScreen) {
   // Headers can claim anything; capped far above the limit, nothing below
   // can overflow.
   const auto side = [](int64_t n) { return uint64_t(std::clamp<int64_t>(n, 0, int64_t{1} << 24)); };
   const auto amount = [](uint64_t n) { return std::min(n, uint64_t{1} << 50); };
   const uint64_t picture = side(facts.Width) * side(facts.Height) * sizeof(TPixel);
   const uint64_t decoding = picture + amount(facts.FileBytes) + amount(facts.DecoderBytes);
+  if (!IsRectEmpty(fitScreen)) {
+    const uint64_t screen = uint64_t(fitScreen.Width()) * uint64_t(fitScreen.Height()) * 4;
+    return BaseMemory + 8 * screen + decoding;
+  }
   return BaseMemory + std::max(8 * picture, 4 * decoding);
 }
 
-void CheckPictureMemory(const TGraphicFacts& facts) {
-  const uint64_t need = PictureMemoryNeed(facts);
+void CheckPictureMemory(const TGraphicFacts& facts, TRect fitScreen) {
+  const uint64_t need = PictureMemoryNeed(facts, fitScreen);
   if (need <= MemoryLimit) return;
   throw EPictureTooLarge("Picture \"" + facts.Path.string() +
                          "\" is too large to show: " + std::to_string(facts.Width) + " x " +
@@ -66,7 +80,7 @@ void CheckPictureMemory(const TGraphicFacts& facts) {
 }
 
 TSlideshowSetup TSlideshowSetup::Defaults() {
-  return {ExecutableFolder(), TRegistry::DefaultSettingsPath(), EmbeddedPictures()};
+  return {ExecutableFolder(), TRegistry::DefaultSettingsPath(), EmbeddedPictures(), {}, true};
 }
 
 TForm1::TForm1(TSlideshowSetup setup) : FSetup(std::move(setup)) {
@@ -81,7 +95,14 @@ TForm1::TForm1(TSlideshowSetup setup) : FSetup(std::move(setup)) {
   Timer1 = std::make_unique<TTimer>();
   Timer1->SetEnabled(false);
   Timer1->SetInterval(10);
-  Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+  // While the next picture is still being read, its tick waits for it.
+  Timer1->OnTimer = [this](TObject* sender) {
+    if (FReadAhead.Loading()) {
+      FTickWaiting = true;
+      return;
+    }
+    Timer1Timer(sender);
+  };
 
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnShow = [this](TObject* sender) { FormShow(sender); };
@@ -124,13 +145,28 @@ void TForm1::FormCreate(TObject*) {
         title, [window = Handle()] { PostMessage(window, CM_RESTORE); });
   }
 
-  const int seconds = ReadSecondsSetting();
-  WritePictures();
+  // An interval given for this run replaces the stored one, which is then
+  // neither read nor written.
+  const TSlideshowOptions& options = FSetup.Options;
+  const uint32_t interval =
+      options.IntervalMs ? *options.IntervalMs : IntervalOfSeconds(ReadSecondsSetting());
+  // A folder of the user's own is never written to.
+  if (!options.Folder) WritePictures();
+  if (options.Fit) FitViewToScreen();
   FPictureNames.clear();
-  LoadPictureList(PicturesFolder());
-  Timer1->SetInterval(IntervalOfSeconds(seconds));
+  LoadPictureList(options.Folder ? options.Folder->string() : PicturesFolder());
+  Timer1->SetInterval(interval);
   FStartedUp = true;
   LoadNextPicture();
+}
+
+void TForm1::FitViewToScreen() {
+  const TRect screen = ScreenRect();
+  FFitScreen = {0, 0, screen.Width(), screen.Height()};
+  TransitionView1->SetAutoSize(false);
+  TransitionView1->SetStretch(true);
+  TransitionView1->SetStretchFine(true);
+  TransitionView1->SetBounds(0, 0, FFitScreen.Width(), FFitScreen.Height());
 }
 
 int TForm1::ReadSecondsSetting() {
@@ -189,12 +225,56 @@ void TForm1::LoadPictureList(const std::string& Folder) {
   if (!FPictureFolder.empty() && FPictureFolder.back() != '/') FPictureFolder += '/';
 }
 
-void TForm1::AdvancePictureIndex() {
+int TForm1::AdvancedPictureIndex(int index) const {
   const int count = int(FPictureNames.size());
   do {
-    if (++PictureIndex > count - 1) PictureIndex = 0;
-    if (count < 2) return;
-  } while (FPictureNames[size_t(PictureIndex)] == FLastStartedName);
+    if (++index > count - 1) index = 0;
+    if (count < 2) return index;
+  } while (FPictureNames[size_t(index)] == FLastStartedName);
+  return index;
+}
+
+void TForm1::AdvancePictureIndex() {
+  PictureIndex = AdvancedPictureIndex(PictureIndex);
+}
+
+std::string TForm1::NextPictureName() const {
+  if (FPictureNames.empty()) return {};
+  int index = PictureIndex;
+  for (size_t tries = 0; FFailedNames.count(FPictureNames[size_t(index)]); ++tries) {
+    if (tries == FPictureNames.size()) return {};
+    index = AdvancedPictureIndex(index);
+  }
+  return FPictureNames[size_t(index)];
+}
+
+std::unique_ptr<TGraphic> TForm1::LoadPicture(const std::string& path) const {
+  // The bound is checked from the file's header, before decoding.
+  const TRect screen = FFitScreen;
+  const auto check = [screen](const TGraphicFacts& facts) { CheckPictureMemory(facts, screen); };
+  if (IsRectEmpty(screen)) return LoadGraphicFromFile(path, check);
+  // Fitted: drawn once, at the screen's size, so that a transition runs over
+  // the whole screen and the view never scales.
+  const std::unique_ptr<TGraphic> graphic =
+      LoadGraphicFromFile(path, check, {screen.Width(), screen.Height()});
+  TBitmap fitted(screen.Width(), screen.Height());
+  if (!graphic->Empty())
+    graphic->Draw(fitted.Canvas(),
+                  AspectFitRect({0, 0, graphic->Width(), graphic->Height()}, screen));
+  return std::make_unique<TBitmapGraphic>(std::move(fitted));
+}
+
+void TForm1::ReadAheadNextPicture() noexcept {
+  try {
+    const std::string name = NextPictureName();
+    if (name.empty() || !FSetup.ReadAhead) return;
+    const std::string path = FPictureFolder + name;
+    FReadAhead.Start(
+        path, [this, path] { return LoadPicture(path); },
+        [window = Handle()] { PostMessage(window, CM_PICTUREREADY); });
+  } catch (...) {
+    // No thread to read it on: the tick reads it itself.
+  }
 }
 
 void TForm1::LoadNextPicture() {
@@ -206,10 +286,11 @@ void TForm1::LoadNextPicture() {
     AdvancePictureIndex();
   }
   FCurrentName = FPictureNames[size_t(PictureIndex)];
+  const std::string path = FPictureFolder + FCurrentName;
   try {
-    // The bound is checked from the file's header, before decoding.
-    TransitionView1->Picture().SetGraphic(
-        LoadGraphicFromFile(FPictureFolder + FCurrentName, CheckPictureMemory));
+    // Read ahead on its thread, or read now.
+    TransitionView1->Picture().SetGraphic(FReadAhead.Name() == path ? FReadAhead.Take()
+                                                                    : LoadPicture(path));
   } catch (...) {
     FFailedNames.insert(FCurrentName);
     FCurrentName.clear();
@@ -235,14 +316,34 @@ void TForm1::FormShow(TObject*) {
   // After a failed start-up the window stays black: no ticks, no errors.
   if (FStartedUp) Timer1->SetEnabled(true);
   TransitionView1->StartTransition();
+  if (FStartedUp) ReadAheadNextPicture();
 }
 
 void TForm1::Timer1Timer(TObject*) {
+  FTickWaiting = false;
+  // The next picture is read ahead however this tick ends.
+  struct TThenReadAhead {
+    TForm1& Form;
+    ~TThenReadAhead() { Form.ReadAheadNextPicture(); }
+  } thenReadAhead{*this};
   LoadNextPicture();
   StartRandomTransition();
 }
 
+void TForm1::WndProc(TMessage& message) {
+  if (message.Msg != CM_PICTUREREADY) {
+    TForm::WndProc(message);
+    return;
+  }
+  if (!FTickWaiting || !Timer1->Enabled()) return;
+  // The tick that waited for this picture; the pause starts again after it.
+  Timer1->SetEnabled(false);
+  Timer1->SetEnabled(true);
+  Timer1Timer(this);
+}
+
 void TForm1::FormClose(TObject*, TCloseAction&) {
+  if (FSetup.Options.Folder) return;  // nothing of ours was written there
   for (int n = 1; n <= PictureCount; ++n) DeleteFile(PicturePath(n));
 }
 

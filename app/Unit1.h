@@ -7,6 +7,11 @@
 // next picture and starts a transition with a random style. Any key, a mouse
 // button or a large mouse movement closes it, and closing deletes the
 // sixteen files again.
+//
+// Options change that for a run: another folder to show (the sixteen
+// pictures are then neither written nor deleted), every picture fitted to
+// the screen, another pause between pictures. The next picture is read and
+// decoded on a thread of its own during the pause.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "app/PictureReadAhead.h"
+#include "app/SlideshowOptions.h"
 #include "framework/Form.h"
 #include "framework/Graphics.h"
 #include "framework/Resources.h"
@@ -31,6 +38,8 @@ struct TSlideshowSetup {
   std::filesystem::path ProgramFolder;  // the pictures folder goes beside it
   std::filesystem::path SettingsFile;
   std::span<const TResourceEntry> Resources;
+  TSlideshowOptions Options;  // from the command line; none by default
+  bool ReadAhead = true;      // read the next picture during the pause
 
   // The executable's folder, the user's settings file, the embedded pictures.
   static TSlideshowSetup Defaults();
@@ -48,10 +57,12 @@ class EPictureTooLarge : public std::runtime_error {
 };
 
 // The most memory the process takes at once while it loads and shows the
-// picture, counted as Unit1.cpp explains.
-uint64_t PictureMemoryNeed(const TGraphicFacts& facts);
-// Raises EPictureTooLarge when PictureMemoryNeed(facts) is above MemoryLimit.
-void CheckPictureMemory(const TGraphicFacts& facts);
+// picture, counted as Unit1.cpp explains. With a fit screen (not empty)
+// every picture is shown as a picture of the screen's size.
+uint64_t PictureMemoryNeed(const TGraphicFacts& facts, TRect fitScreen = {});
+// Raises EPictureTooLarge when PictureMemoryNeed(facts, fitScreen) is above
+// MemoryLimit.
+void CheckPictureMemory(const TGraphicFacts& facts, TRect fitScreen = {});
 
 // Index of the picture the next LoadNextPicture loads.
 extern int PictureIndex;
@@ -77,10 +88,12 @@ class TForm1 : public TForm {
   void LoadNextPicture();
   void StartRandomTransition();
   void FilterInputMessage(TMessage& Msg, bool& Handled);
+  void WndProc(TMessage& message) override;
 
   const std::vector<std::string>& PictureNames() const { return FPictureNames; }
   const std::string& PictureFolder() const { return FPictureFolder; }
   const std::string& CurrentName() const { return FCurrentName; }
+  const TPictureReadAhead& ReadAhead() const { return FReadAhead; }
   // The folder of the sixteen pictures and the path of picture n (1 to 16).
   std::string PicturesFolder() const;
   std::string PicturePath(int n) const;
@@ -88,7 +101,13 @@ class TForm1 : public TForm {
  private:
   int ReadSecondsSetting();
   void WritePictures();
+  void FitViewToScreen();
+  int AdvancedPictureIndex(int index) const;
   void AdvancePictureIndex();
+  std::string NextPictureName() const;
+  std::unique_ptr<TGraphic> LoadPicture(const std::string& path) const;
+  void ReadAheadNextPicture() noexcept;
+  void ShowNextPicture();
 
   TSlideshowSetup FSetup;
   std::vector<std::string> FPictureNames;
@@ -99,6 +118,9 @@ class TForm1 : public TForm {
   bool FStartedUp = false;             // start-up got as far as loading the first picture
   bool FMouseRefTaken = false;
   std::unique_ptr<TSingleInstance> FInstance;
+  TRect FFitScreen;              // with --fit: the screen each picture is fitted to
+  bool FTickWaiting = false;     // a tick came while the next picture was still loading
+  TPictureReadAhead FReadAhead;  // last: stopped before anything it uses goes
 };
 
 }  // namespace vemlo

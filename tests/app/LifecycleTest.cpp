@@ -30,7 +30,7 @@ class Lifecycle : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "program");
-    setup = {root / "program", root / "settings.reg", EmbeddedPictures()};
+    setup = {root / "program", root / "settings.reg", EmbeddedPictures(), {}, true};
   }
   void TearDown() override {
     app.reset();

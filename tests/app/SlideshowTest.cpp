@@ -14,6 +14,7 @@
 #include "codecs/BmpEncoder.h"
 #include "effects/Random.h"
 #include "framework/Application.h"
+#include "tests/app/SlideshowFixture.h"
 #include "tests/support/Pictures.h"
 
 namespace vemlo {
@@ -21,50 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Slideshow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    RandomSeed = 0;
-    root = fs::temp_directory_path() /
-           ("vemlo-app-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "program");
-    setup = {root / "program", root / "settings.reg", EmbeddedPictures()};
-  }
-  void TearDown() override {
-    app.reset();
-    fs::remove_all(root);
-  }
-
-  // Creates the application and the main window (its FormCreate runs).
-  TForm1* Start() {
-    app = std::make_unique<TApplication>();
-    app->SetTitle("vemlo-test-" + std::to_string(::getpid()));
-    app->OnMessageBox = [this](const std::string& text, const std::string& caption,
-                               TApplication::TBoxKind) { boxes.push_back(caption + ": " + text); };
-    form = app->CreateForm<TForm1>(setup);
-    return form;
-  }
-  void WriteSettings(const std::string& showpause, const std::string& phototarget = "1") {
-    std::ofstream(setup.SettingsFile) << "Windows Registry Editor Version 5.00\r\n\r\n"
-                                      << "[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n"
-                                      << "\"reg_Showpause\"=\"" << showpause << "\"\r\n"
-                                      << "\"reg_photodir\"=\"c:\\\\\"\r\n"
-                                      << "\"reg_phototarget\"=\"" << phototarget << "\"\r\n";
-  }
-  void WritePicture(const fs::path& path, int tag) {
-    WriteBmp(test::CoordinatePicture(8, 6, tag), path);
-  }
-  fs::path Pictures() const { return root / "program" / "vemlo"; }
-
-  fs::path root;
-  TSlideshowSetup setup;
-  std::unique_ptr<TApplication> app;
-  TForm1* form = nullptr;
-  std::vector<std::string> boxes;
-};
+using test::Slideshow;
 
 TEST_F(Slideshow, FirstRunWritesTheSettingsAndTheSixteenPictures) {
   Start();

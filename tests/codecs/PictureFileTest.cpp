@@ -9,8 +9,8 @@
 #include "codecs/BmpDecoder.h"
 #include "codecs/CodecError.h"
 #include "codecs/JpegDecoder.h"
-#include "codecs/PictureFile.h"
 #include "codecs/PictureCodecs.h"
+#include "codecs/PictureFile.h"
 #include "codecs/PngDecoder.h"
 #include "codecs/metafile/Metafile.h"
 
