@@ -138,6 +138,7 @@ struct TTiffLayout {
   uint32_t Height = 0;
   bool Tiled = false;
   uint64_t BufferBytes = 0;   // one strip or tile, of every plane read together
+  uint64_t StoredRows = 0;    // rows of every plane
   uint64_t RowBytes = 0;      // the picture's rows as stored, uncompressed
   uint64_t PresentBytes = 0;  // of the strips or tiles, within the file
   uint16_t Compression = COMPRESSION_NONE;
@@ -161,7 +162,8 @@ TTiffLayout ReadLayout(const TTiffFile& file, uint64_t fileSize) {
   if (unitBytes == 0) file.RaiseError("the size of a strip or tile cannot be worked out");
   // The RGBA reader reads up to four planes together (colour and alpha).
   layout.BufferBytes = unitBytes * std::min<uint64_t>(planes, 4);
-  layout.RowBytes = TIFFScanlineSize64(tiff) * layout.Height * planes;
+  layout.StoredRows = uint64_t(layout.Height) * planes;
+  layout.RowBytes = TIFFScanlineSize64(tiff) * layout.StoredRows;
 
   const uint32_t units = layout.Tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
   for (uint32_t i = 0; i < units; ++i) {
@@ -172,21 +174,31 @@ TTiffLayout ReadLayout(const TTiffFile& file, uint64_t fileSize) {
   return layout;
 }
 
-// The most bytes out for every byte in a compression can reach, or 0 where
-// no useful bound is known (JPEG, fax, ...).
-uint64_t MostExpansion(uint16_t compression) {
-  switch (compression) {
+// The fewest bytes of compressed data that can hold the picture's rows, by
+// the most bytes out for every byte in its compression can reach, or by one
+// bit a row for fax compressions; 0 where no useful bound is known (JPEG,
+// LZMA, ...).
+uint64_t LeastCompressedBytes(const TTiffLayout& layout) {
+  const auto atRatio = [&](uint64_t ratio) { return (layout.RowBytes + ratio - 1) / ratio; };
+  switch (layout.Compression) {
     case COMPRESSION_NONE:
-      return 1;
+      return layout.RowBytes;
     case COMPRESSION_PACKBITS:
-      return 64;  // a 2-byte run of 128 bytes
+      return atRatio(64);  // a 2-byte run of 128 bytes
     case COMPRESSION_LZW:
       // Codes of 9 bits and more, each standing for one string of a table of
       // some 4096 entries (5119 in libtiff, lenient to old writers).
-      return 8192;
+      return atRatio(8192);
     case COMPRESSION_DEFLATE:
     case COMPRESSION_ADOBE_DEFLATE:
-      return 1032;  // a 258-byte match in two bits
+      return atRatio(1032);  // a 258-byte match in two bits
+    case COMPRESSION_ZSTD:
+      return atRatio(32768);  // a block of 128 KiB repeating one byte, in 4 bytes
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+      return (layout.StoredRows + 7) / 8;
     default:
       return 0;
   }
@@ -205,14 +217,16 @@ void CheckLayout(const TTiffLayout& layout) {
                       std::to_string(layout.BufferBytes) + " bytes, more than the " +
                       std::to_string(limit) + " bytes allowed for it");
   }
-  const uint64_t expansion = MostExpansion(layout.Compression);
-  if (expansion == 0) return;
-  const uint64_t leastBytes = (layout.RowBytes + expansion - 1) / expansion;
+  if (!TIFFIsCODECConfigured(layout.Compression)) {
+    throw ECodecError("TIFF error: the picture's compression, scheme " +
+                      std::to_string(layout.Compression) + ", cannot be decoded");
+  }
+  const uint64_t leastBytes = LeastCompressedBytes(layout);
   if (layout.PresentBytes < leastBytes) {
     throw ECodecError("TIFF picture size " + sizeText + " is more than the file can hold: its " +
                       "rows need at least " + std::to_string(leastBytes) + " bytes of " +
-                      (expansion == 1 ? "data" : "compressed data") + ", the file has " +
-                      std::to_string(layout.PresentBytes));
+                      (layout.Compression == COMPRESSION_NONE ? "data" : "compressed data") +
+                      ", the file has " + std::to_string(layout.PresentBytes));
   }
 }
 

@@ -33,9 +33,11 @@ std::optional<TPictureHeader> ReadTiffHeader(std::span<const uint8_t> data);
 // - a strip or tile (with the planes read together) may take at most four
 //   times the picture's 32-bit pixels, or MinTiffAllocation when that is
 //   more, and libtiff may allocate no more than that at once;
+// - the compression must be one libtiff can decode;
 // - the strips or tiles present in the file must be able to hold the
 //   picture's rows at the compression's best ratio (uncompressed, PackBits,
-//   LZW and Deflate; other compressions are not checked so).
+//   LZW, Deflate and Zstandard), or one bit a row (fax compressions); JPEG
+//   and the other compressions are not checked so.
 //
 // Raises ECodecError for data that is not a TIFF file ("Not a TIFF file"),
 // that libtiff refuses or cannot decode ("TIFF error: <libtiff's message>"),

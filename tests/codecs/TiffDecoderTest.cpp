@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -113,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TTiffSample{"ramp-lzw-predictor.tif", Traits(Lzw, Rgb, 8), 0},
                     TTiffSample{"ramp-zip.tif", Traits(Zip, Rgb, 8), 0},
                     TTiffSample{"ramp-packbits.tif", Traits(PackBits, Rgb, 8), 0},
+                    TTiffSample{"ramp-zstd.tif", Traits(COMPRESSION_ZSTD, Rgb, 8), 0},
+                    TTiffSample{"ramp-lzma.tif", Traits(COMPRESSION_LZMA, Rgb, 8), 0},
                     TTiffSample{"quad-jpeg.tif", Traits(Jpeg, Rgb, 8), 2},
                     TTiffSample{"quad-ycbcr-jpeg.tif", Traits(Jpeg, YCbCr, 8), 2},
                     TTiffSample{"ramp-16.tif", Traits(None, Rgb, 16), 0},
@@ -154,6 +157,23 @@ TEST(TiffDecoderTest, FirstPageOfSeveral) {
   TBitmap quad = test::MakeBitmap(test::Quad);
   for (int i = 0; i < quad.Width() * quad.Height(); ++i) quad.Pixels()[i] |= 0xFF000000;
   EXPECT_TRUE(test::SamePixels(DecodeTiff(test::Sample("quad-multipage.tif")), quad));
+}
+
+// White pictures, which each compression holds in about as few bytes as it
+// can, must pass the check of the data against the picture's size.
+TEST(TiffDecoderTest, CompressionsAtTheirBestDecode) {
+  for (const char* file :
+       {"white-LZW.tif", "white-Zip.tif", "white-Zstd.tif", "white-RLE.tif", "white-Group4.tif"}) {
+    const std::vector<uint8_t> data = test::Sample(file);
+    // 6 million pixels in a thirtieth of a byte each or less.
+    EXPECT_LT(data.size(), 200'000u) << file;
+    const TBitmap bitmap = DecodeTiff(data);
+    ASSERT_EQ(bitmap.Width(), 3000) << file;
+    ASSERT_EQ(bitmap.Height(), 2000) << file;
+    const TPixel white = test::PixelFromRGBA(255, 255, 255, 255);
+    EXPECT_EQ(std::count(bitmap.Pixels(), bitmap.Pixels() + 3000 * 2000, white), 3000 * 2000)
+        << file;
+  }
 }
 
 // A little-endian TIFF file: the header, data at offset 8, then one
@@ -271,6 +291,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "need at least 128150 bytes of compressed data, the file has 64"},
         THostileTiff{"packbits_11500", GrayTiff(11500, 11500, PackBits, SomeBytes),
                      "TIFF picture size 11500 x 11500 is more than the file can hold"},
+        THostileTiff{"zstd_11500", GrayTiff(11500, 11500, COMPRESSION_ZSTD, SomeBytes),
+                     "TIFF picture size 11500 x 11500 is more than the file can hold: its rows "
+                     "need at least 4036 bytes of compressed data, the file has 64"},
+        // Fax compression takes a bit a row at the least.
+        THostileTiff{"group4_11500",
+                     GrayTiff(11500, 11500, Group4, SomeBytes, {{TIFFTAG_BITSPERSAMPLE, Short, 1}}),
+                     "TIFF picture size 11500 x 11500 is more than the file can hold: its rows "
+                     "need at least 1438 bytes of compressed data, the file has 64"},
+        THostileTiff{"unknown_compression_11500", GrayTiff(11500, 11500, 256, SomeBytes),
+                     "TIFF error: the picture's compression, scheme 256, cannot be decoded"},
         // The strip's byte count says 64 but the file ends before them.
         THostileTiff{"strip_past_the_end", GrayTiff(11500, 11500, None, {}),
                      "TIFF picture size 11500 x 11500 is more than the file can hold"},
