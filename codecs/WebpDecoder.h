@@ -9,8 +9,9 @@
 
 namespace vemlo {
 
-// The canvas size in a WebP file's header (the VP8X chunk's, or the one
-// bitstream's in a simple file); nullopt when libwebp cannot read it.
+// The canvas size in a WebP file's header: the VP8X chunk's, or in a simple
+// file the one bitstream's, as libwebp reads it; nullopt when the file has
+// neither.
 std::optional<TPictureHeader> ReadWebpHeader(std::span<const uint8_t> data);
 
 // Decodes a WebP file, lossy or lossless, with libwebp. Each pixel keeps its
@@ -22,7 +23,9 @@ std::optional<TPictureHeader> ReadWebpHeader(std::span<const uint8_t> data);
 // used (libwebp's own animation decoder does not use it either).
 //
 // The canvas size goes through CheckPictureSize before anything is allocated
-// for the pixels; the frame is decoded straight into the picture.
+// for the pixels (a VP8X chunk's straight from its bytes, so that a canvas
+// too large for libwebp is named too); the frame is decoded straight into
+// the picture.
 //
 // Raises ECodecError for data that is not a RIFF WebP file ("Not a WebP
 // file"), that libwebp refuses or that ends early ("WebP error: ..."), and
