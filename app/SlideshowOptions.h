@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandLine.h"
+
 namespace vemlo {
 
 struct TSlideshowOptions {
@@ -27,14 +29,9 @@ struct TSlideshowOptions {
 // The longest pause --interval takes: the longest wait a timer has.
 inline constexpr uint32_t LongestIntervalMs = 0x7FFFFFFF;
 
-// What the command line asks for: either options to run with, or an exit
-// with ExitCode after printing Out to standard output and Err to standard
-// error (--help and --version: 0; a command line that makes no sense: 2).
-struct TSlideshowCommandLine {
-  std::optional<TSlideshowOptions> Options;
-  int ExitCode = 0;
-  std::string Out, Err;
-};
+// Options to run with, or the exit --help, --version or a command line that
+// makes no sense asks for.
+using TSlideshowCommandLine = TCommandLine<TSlideshowOptions>;
 
 // Reads the arguments after the program name.
 TSlideshowCommandLine ParseSlideshowCommandLine(const std::vector<std::string>& args);

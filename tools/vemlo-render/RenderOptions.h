@@ -2,18 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace vemlo {
+#include "cli/CommandLine.h"
 
-// A command line that makes no sense; the text says what is wrong.
-class EUsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace vemlo {
 
 struct TRenderOptions {
   enum class TMode { List, Frame, Frames, Gallery };
@@ -29,14 +23,9 @@ struct TRenderOptions {
   std::filesystem::path Gallery;  // every style at one progress, in one picture
 };
 
-// What the command line asks for: either options to render with, or an exit
-// with ExitCode after printing Out to standard output and Err to standard
-// error (--help and --version: 0; a command line that makes no sense: 2).
-struct TRenderCommandLine {
-  std::optional<TRenderOptions> Options;
-  int ExitCode = 0;
-  std::string Out, Err;
-};
+// Options to render with, or the exit --help, --version or a command line
+// that makes no sense asks for.
+using TRenderCommandLine = TCommandLine<TRenderOptions>;
 
 // Reads the arguments after the program name.
 TRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& args);
