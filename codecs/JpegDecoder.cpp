@@ -10,8 +10,8 @@
 #include "codecs/PictureSize.h"
 
 // libjpeg's errors come back through JpegErrors.h's longjmp; the step
-// lambdas in DecodeJpeg hold only pointers and integers, and everything that
-// owns something lives in DecodeJpeg's own frame.
+// lambdas in DecodeJpegAt hold only pointers and integers, and everything that
+// owns something lives in DecodeJpegAt's own frame.
 
 namespace vemlo {
 namespace {
@@ -128,14 +128,14 @@ void CheckCodedData(const jpeg_decompress_struct& info, size_t fileBytes) {
   }
 }
 
-}  // namespace
-
-int JpegScanLimit(int64_t width, int64_t height) {
-  const int64_t pixels = std::max<int64_t>(width * height, 1);
-  return int(std::clamp<int64_t>(MaxJpegScanPixels / pixels, 1, MaxJpegScans));
+// A side decoded at eighths/8, as jpeg_calc_output_dimensions rounds it.
+int64_t ScaledSide(int64_t side, int eighths) {
+  return (side * eighths + 7) / 8;
 }
 
-TBitmap DecodeJpeg(std::span<const uint8_t> data) {
+// DecodeJpeg and DecodeJpegScaled; at 8 eighths libjpeg's scale is left as
+// it comes (1/1).
+TBitmap DecodeJpegAt(std::span<const uint8_t> data, int eighths) {
   TJpegDecompressor jpeg;
   jpeg_decompress_struct& info = jpeg.Info;
 
@@ -157,10 +157,15 @@ TBitmap DecodeJpeg(std::span<const uint8_t> data) {
   // libjpeg turns YCCK into CMYK and grayscale or YCbCr into RGB itself; any
   // other colour space (an unknown 2-channel one) fails in start_decompress.
   info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  if (eighths != 8) {
+    info.scale_num = unsigned(eighths);
+    info.scale_denom = 8;
+  }
 
   if (!RunJpegStep(jpeg.Errors, [&] { jpeg_start_decompress(&info); })) jpeg.RaiseError();
   const int channels = cmyk ? 4 : 3;
-  if (info.output_width != info.image_width || info.output_height != info.image_height ||
+  if (info.output_width != ScaledSide(info.image_width, eighths) ||
+      info.output_height != ScaledSide(info.image_height, eighths) ||
       info.output_components != channels) {
     throw ECodecError("JPEG decoder produced " + std::to_string(info.output_width) + " x " +
                       std::to_string(info.output_height) + " pixels of " +
@@ -196,6 +201,38 @@ TBitmap DecodeJpeg(std::span<const uint8_t> data) {
   if (!RunJpegStep(jpeg.Errors, readPixels)) jpeg.RaiseError();
   if (stalled) throw ECodecError("JPEG decoder returned no pixels for a row");
   return bitmap;
+}
+
+}  // namespace
+
+int JpegScanLimit(int64_t width, int64_t height) {
+  const int64_t pixels = std::max<int64_t>(width * height, 1);
+  return int(std::clamp<int64_t>(MaxJpegScanPixels / pixels, 1, MaxJpegScans));
+}
+
+TBitmap DecodeJpeg(std::span<const uint8_t> data) {
+  return DecodeJpegAt(data, 8);
+}
+
+TBitmap DecodeJpegScaled(std::span<const uint8_t> data, int eighths) {
+  if (eighths < 1 || eighths > 8) {
+    throw ECodecError("JPEG scale " + std::to_string(eighths) + "/8 is not one of 1/8 to 8/8");
+  }
+  return DecodeJpegAt(data, eighths);
+}
+
+int JpegEighthsToCover(int64_t width, int64_t height, int boxWidth, int boxHeight) {
+  if (width <= 0 || height <= 0) return 8;
+  const int64_t boxW = std::max(boxWidth, 0), boxH = std::max(boxHeight, 0);
+  // The fitted rectangle is min(boxW, width * boxH / height) wide and
+  // min(boxH, height * boxW / width) high; compared without dividing.
+  for (int eighths = 1; eighths < 8; ++eighths) {
+    const int64_t w = ScaledSide(width, eighths), h = ScaledSide(height, eighths);
+    const bool wideEnough = w >= boxW || w * height >= width * boxH;
+    const bool highEnough = h >= boxH || h * width >= height * boxW;
+    if (wideEnough && highEnough) return eighths;
+  }
+  return 8;
 }
 
 }  // namespace vemlo

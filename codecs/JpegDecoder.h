@@ -43,4 +43,19 @@ int JpegScanLimit(int64_t width, int64_t height);
 // decoding: libjpeg recovers and the picture shows with a damaged patch.
 TBitmap DecodeJpeg(std::span<const uint8_t> data);
 
+// DecodeJpeg at eighths/8 of the full size, eighths from 1 to 8 (8 is
+// DecodeJpeg), with libjpeg's scaled inverse DCT: far less work than a full
+// decode when a picture is much larger than the screen. Each side is the full
+// side times eighths/8, rounded up, as libjpeg rounds it. Every check of
+// DecodeJpeg holds, on the full size. Raises ECodecError for eighths outside
+// 1 to 8 too.
+TBitmap DecodeJpegScaled(std::span<const uint8_t> data, int eighths);
+
+// The smallest eighths (1 to 8) at which DecodeJpegScaled gives a width x
+// height picture that still covers the largest rectangle of its shape that
+// fits in boxWidth x boxHeight, so that fitting the decoded picture into the
+// box never enlarges it; 8 when the picture is no larger than that rectangle
+// (or has no pixels). Sides up to 2^31 are counted exactly.
+int JpegEighthsToCover(int64_t width, int64_t height, int boxWidth, int boxHeight);
+
 }  // namespace vemlo

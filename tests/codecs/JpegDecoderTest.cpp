@@ -3,14 +3,19 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CodecTestSupport.h"
+#include "ExternalTool.h"
 #include "codecs/CodecError.h"
 #include "codecs/JpegDecoder.h"
+#include "codecs/JpegEncoder.h"
 
 namespace vemlo {
 namespace {
@@ -463,6 +468,241 @@ TEST(JpegDecoderTest, ProgressiveFileStartingWithAnAcScanIsRefused) {
             "JPEG picture of 64 x 64 pixels is damaged: its first scan codes AC coefficients "
             "before any DC scan");
 }
+
+// --- Decoding at a smaller scale ---------------------------------------------
+
+// A side at eighths/8, rounded up as libjpeg rounds it.
+int ScaledSide(int side, int eighths) {
+  return (side * eighths + 7) / 8;
+}
+
+// A smooth picture, 37 x 29 so that no side is a whole number of blocks.
+TBitmap SmoothPicture() {
+  TBitmap b(37, 29);
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      b.At(x, y) = PixelFromRGB(uint8_t(40 + 4 * x + 2 * y), uint8_t(200 - x - 3 * y),
+                                uint8_t(60 + 2 * x + 3 * y));
+  return b;
+}
+
+// The same picture in Adobe's inverted CMYK: K = 0, and C, M, Y store the
+// red, green and blue they let through.
+std::vector<uint8_t> SmoothCmykJpeg() {
+  const TBitmap rgb = SmoothPicture();
+  test::TJpegMaker maker;
+  maker.Width = rgb.Width();
+  maker.Height = rgb.Height();
+  maker.Components = 4;
+  maker.InColorSpace = JCS_CMYK;
+  maker.JpegColorSpace = JCS_CMYK;
+  maker.AdobeMarker = true;
+  for (int y = 0; y < rgb.Height(); ++y) {
+    for (int x = 0; x < rgb.Width(); ++x) {
+      const TPixel p = rgb.At(x, y);
+      maker.Samples.insert(maker.Samples.end(),
+                           {PixelRed(p), PixelGreen(p), PixelBlue(p), uint8_t(255)});
+    }
+  }
+  return maker.Make();
+}
+
+// Each pixel of the result the mean of the full picture's pixels under it,
+// weighted by how much of each it covers; a pixel that reaches past the
+// picture's right or bottom edge stays 0.
+TBitmap BoxFiltered(const TBitmap& full, int eighths) {
+  TBitmap out(ScaledSide(full.Width(), eighths), ScaledSide(full.Height(), eighths));
+  const double step = 8.0 / eighths;
+  for (int y = 0; y < out.Height(); ++y) {
+    for (int x = 0; x < out.Width(); ++x) {
+      const double left = x * step, top = y * step, right = left + step, bottom = top + step;
+      if (right > full.Width() || bottom > full.Height()) continue;
+      double sum[3] = {0, 0, 0};
+      for (int sy = int(top); sy < int(std::ceil(bottom)); ++sy) {
+        const double h = std::min<double>(sy + 1, bottom) - std::max<double>(sy, top);
+        for (int sx = int(left); sx < int(std::ceil(right)); ++sx) {
+          const double w = std::min<double>(sx + 1, right) - std::max<double>(sx, left);
+          const TPixel p = full.At(sx, sy);
+          sum[0] += w * h * PixelRed(p);
+          sum[1] += w * h * PixelGreen(p);
+          sum[2] += w * h * PixelBlue(p);
+        }
+      }
+      const double area = step * step;
+      out.At(x, y) =
+          PixelFromRGB(uint8_t(std::lround(sum[0] / area)), uint8_t(std::lround(sum[1] / area)),
+                       uint8_t(std::lround(sum[2] / area)));
+    }
+  }
+  return out;
+}
+
+// A PPM (P6) or PGM (P5) file with 8-bit samples, as djpeg writes them.
+TBitmap ReadPnm(const std::vector<uint8_t>& file) {
+  size_t at = 0;
+  const auto number = [&] {
+    while (at < file.size() && std::isspace(file[at])) ++at;
+    int n = 0;
+    while (at < file.size() && std::isdigit(file[at])) n = n * 10 + (file[at++] - '0');
+    return n;
+  };
+  if (file.size() < 2 || file[0] != 'P' || (file[1] != '5' && file[1] != '6')) {
+    ADD_FAILURE() << "not a PPM or PGM file";
+    return TBitmap();
+  }
+  const int channels = file[1] == '6' ? 3 : 1;
+  at = 2;
+  const int width = number(), height = number(), maxValue = number();
+  ++at;  // the one whitespace byte before the samples
+  if (maxValue != 255 || file.size() - at != size_t(width) * size_t(height) * size_t(channels)) {
+    ADD_FAILURE() << "unexpected PNM layout";
+    return TBitmap();
+  }
+  TBitmap b(width, height);
+  for (int i = 0; i < width * height; ++i, at += size_t(channels)) {
+    const uint8_t r = file[at], g = file[at + channels / 2], bl = file[at + channels - 1];
+    b.Pixels()[i] = PixelFromRGB(r, g, bl);
+  }
+  return b;
+}
+
+struct TScaledSource {
+  const char* Name;
+  std::vector<uint8_t> (*Data)();
+  bool Djpeg;     // djpeg's PPM output is the reference
+  int Tolerance;  // from the box-filtered full decode; -1: not compared (sharp edges)
+};
+
+void PrintTo(const TScaledSource& s, std::ostream* os) {
+  *os << s.Name;
+}
+
+const TScaledSource ScaledSources[] = {
+    {"Smooth", [] { return EncodeJpeg(SmoothPicture(), 95); }, true, 3},
+    {"SmoothCmyk", SmoothCmykJpeg, false, 3},
+    {"QuadProgressive", [] { return Sample("quad-progressive.jpg"); }, true, -1},
+    {"QuadBaseline", [] { return Sample("quad-baseline.jpg"); }, true, -1},
+    {"GrayBaseline", [] { return Sample("grays-gray.jpg"); }, true, -1},
+};
+
+class JpegScaledTest : public testing::TestWithParam<std::tuple<TScaledSource, int>> {};
+
+TEST_P(JpegScaledTest, DecodesAtEighthsOfTheSize) {
+  const auto& [source, eighths] = GetParam();
+  const std::vector<uint8_t> data = source.Data();
+  ASSERT_FALSE(data.empty());
+  const TBitmap full = DecodeJpeg(data);
+  const TBitmap scaled = DecodeJpegScaled(data, eighths);
+  ASSERT_EQ(scaled.Width(), ScaledSide(full.Width(), eighths));
+  ASSERT_EQ(scaled.Height(), ScaledSide(full.Height(), eighths));
+  if (eighths == 8) {
+    EXPECT_TRUE(test::SamePixels(scaled, full));
+  }
+
+  if (source.Djpeg) {
+    test::TTempDir dir;
+    test::WriteTestFile(dir / "in.jpg", data);
+    ASSERT_TRUE(test::RunTool("djpeg -scale " + std::to_string(eighths) + "/8 -outfile " +
+                                  test::Quoted(dir / "out.pnm") + " " +
+                                  test::Quoted(dir / "in.jpg"),
+                              dir.Path()));
+    EXPECT_TRUE(test::SamePixels(scaled, ReadPnm(test::ReadTestFile(dir / "out.pnm"))));
+  }
+  if (source.Tolerance >= 0) {
+    const double step = 8.0 / eighths;
+    EXPECT_TRUE(
+        test::NearPixels(scaled, BoxFiltered(full, eighths), source.Tolerance, [&](int x, int y) {
+          return (x + 1) * step <= full.Width() && (y + 1) * step <= full.Height();
+        }));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, JpegScaledTest,
+                         testing::Combine(testing::ValuesIn(ScaledSources), testing::Range(1, 9)),
+                         [](const testing::TestParamInfo<std::tuple<TScaledSource, int>>& info) {
+                           return std::string(std::get<0>(info.param).Name) + "_" +
+                                  std::to_string(std::get<1>(info.param)) + "of8";
+                         });
+
+// The text of the ECodecError a scaled decode raises, or "" when it decodes.
+std::string ScaledDecodeError(const std::vector<uint8_t>& data, int eighths) {
+  try {
+    DecodeJpegScaled(data, eighths);
+    return "";
+  } catch (const ECodecError& e) {
+    return e.what();
+  }
+}
+
+// Decoding at 1/8 refuses what a full decode refuses, for the same reason.
+TEST(JpegDecoderTest, ScaledDecodingKeepsEveryCheck) {
+  const std::vector<uint8_t> baseline = Sample("quad-baseline.jpg");
+  const std::vector<std::vector<uint8_t>> refused = {
+      {},
+      std::vector<uint8_t>(baseline.begin(), baseline.end() - 40),
+      WithSize(baseline, 20000, 20000),
+      WithSize(baseline, 8000, 8000),
+      GrayJpegWithScans(8, 8, MaxJpegScans + 1),
+  };
+  for (size_t i = 0; i < refused.size(); ++i) {
+    const std::string error = DecodeError(refused[i]);
+    ASSERT_NE(error, "") << "case " << i;
+    EXPECT_EQ(ScaledDecodeError(refused[i], 1), error) << "case " << i;
+  }
+}
+
+TEST(JpegDecoderTest, ScaleOutsideOneToEightEighthsIsRefused) {
+  const std::vector<uint8_t> data = Sample("quad-baseline.jpg");
+  EXPECT_EQ(ScaledDecodeError(data, 0), "JPEG scale 0/8 is not one of 1/8 to 8/8");
+  EXPECT_EQ(ScaledDecodeError(data, 9), "JPEG scale 9/8 is not one of 1/8 to 8/8");
+}
+
+struct TCoverCase {
+  int64_t Width, Height;
+  int BoxWidth, BoxHeight;
+  int Eighths;
+};
+
+void PrintTo(const TCoverCase& c, std::ostream* os) {
+  *os << c.Width << "x" << c.Height << "_in_" << c.BoxWidth << "x" << c.BoxHeight;
+}
+
+class JpegEighthsToCoverTest : public testing::TestWithParam<TCoverCase> {};
+
+TEST_P(JpegEighthsToCoverTest, IsTheSmallestScaleThatCoversTheFittedPicture) {
+  const TCoverCase& c = GetParam();
+  EXPECT_EQ(JpegEighthsToCover(c.Width, c.Height, c.BoxWidth, c.BoxHeight), c.Eighths);
+}
+
+// The fitted rectangle and the first scale that covers it, worked by hand.
+INSTANTIATE_TEST_SUITE_P(Cases, JpegEighthsToCoverTest,
+                         testing::Values(
+                             // Fitted 1620 x 1080; 2/8 is 1500 x 1000, 3/8 is 2250 x 1500.
+                             TCoverCase{6000, 4000, 1920, 1080, 3},
+                             // No larger than the box, or just as large: decoded whole.
+                             TCoverCase{800, 600, 1920, 1080, 8},
+                             TCoverCase{1920, 1080, 1920, 1080, 8},
+                             // Just larger than the box: 7/8 is 1680 x 945, short of 1920 x 1080.
+                             TCoverCase{1921, 1081, 1920, 1080, 8},
+                             // Exactly twice the box: 4/8 is the box itself.
+                             TCoverCase{3840, 2160, 1920, 1080, 4},
+                             // 2/8 is exactly the fitted 1000 x 750; one pixel more and it falls
+                             // short: fitted 1001 x 750.75, 3/8 is 1500 x 1125.
+                             TCoverCase{4000, 3000, 1000, 750, 2},
+                             TCoverCase{4000, 3000, 1001, 751, 3},
+                             // Rounding up lets 1/8 (2 x 1) cover a fitted 2 x 0.94.
+                             TCoverCase{17, 8, 2, 1, 1},
+                             // Portrait into landscape: fitted 810 x 1080; 2/8 is 750 x 1000.
+                             TCoverCase{3000, 4000, 1920, 1080, 3},
+                             // Fitted 720 x 1080; 1/8 is 500 x 750, 2/8 is 1000 x 1500.
+                             TCoverCase{4000, 6000, 1920, 1080, 2},
+                             // One-pixel sides: the long side decides; 1/8 of 8000 is 1000.
+                             TCoverCase{1, 8000, 1920, 1080, 2}, TCoverCase{8000, 1, 1920, 1080, 2},
+                             TCoverCase{1, 1, 1920, 1080, 8},
+                             // A one-pixel box: 1/8 always covers.
+                             TCoverCase{6000, 4000, 1, 1, 1},
+                             // Nothing to scale.
+                             TCoverCase{0, 0, 1920, 1080, 8}));
 
 }  // namespace
 }  // namespace vemlo
