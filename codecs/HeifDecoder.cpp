@@ -9,7 +9,7 @@
 
 #include "codecs/CodecError.h"
 #include "codecs/HeifAv1Plugin.h"
-#include "codecs/HeifCodecConfig.h"
+#include "codecs/HeifBoxes.h"
 #include "codecs/HevcSpsCheck.h"
 #include "codecs/PictureSize.h"
 
@@ -62,8 +62,21 @@ void Check(const heif_error& error) {
 // libheif hands them over.
 void CheckHevcConfigs(std::span<const uint8_t> data) {
   for (const std::span<const uint8_t> hvcC : HeifHevcConfigs(data)) {
-    if (const std::string fault = HevcConfigFault(hvcC, MaxPictureSide); !fault.empty()) {
+    if (const std::string fault = HevcConfigFault(hvcC); !fault.empty()) {
       throw ECodecError("HEIF error: HEVC parameters are damaged: " + fault);
+    }
+  }
+}
+
+// libheif allocates a grid's or overlay's canvas at the size its own data
+// gives; none may be larger than the image (its coded size, before turns and
+// crops).
+void CheckDerivedCanvases(std::span<const uint8_t> data, int64_t width, int64_t height) {
+  for (const THeifCanvas& canvas : HeifDerivedCanvases(data)) {
+    if (canvas.Width > width || canvas.Height > height) {
+      throw ECodecError("HEIF error: a grid or overlay of " + std::to_string(canvas.Width) + " x " +
+                        std::to_string(canvas.Height) + " is larger than the image, " +
+                        std::to_string(width) + " x " + std::to_string(height));
     }
   }
 }
@@ -142,7 +155,10 @@ TBitmap DecodeHeif(std::span<const uint8_t> data) {
   const heif_image_handle* handle = file.Handle.get();
   CheckPictureSize("HEIF", heif_image_handle_get_width(handle),
                    heif_image_handle_get_height(handle));
-
+  const int64_t codedWidth = heif_image_handle_get_ispe_width(handle);
+  const int64_t codedHeight = heif_image_handle_get_ispe_height(handle);
+  CheckPictureSize("HEIF", codedWidth, codedHeight);
+  CheckDerivedCanvases(data, codedWidth, codedHeight);
   CheckHevcConfigs(data);
 
   const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;

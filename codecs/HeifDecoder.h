@@ -35,7 +35,10 @@ std::optional<TPictureHeader> ReadHeifHeader(std::span<const uint8_t> data);
 //   cut short or damaged included; libheif refuses a side larger than
 //   MaxPictureSide as it reads the boxes;
 // - "HEIF error: HEVC parameters are damaged: <what>";
-// - from CheckPictureSize("HEIF", ...) for the size as shown, before decoding.
+// - "HEIF error: a grid or overlay of W x H is larger than the image, ...":
+//   libheif would allocate the canvas at that size;
+// - from CheckPictureSize("HEIF", ...) for the size as shown and as coded
+//   (before a crop), before decoding.
 TBitmap DecodeHeif(std::span<const uint8_t> data);
 
 }  // namespace vemlo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "codecs/PictureSize.h"
+
 namespace vemlo {
 namespace {
 
@@ -78,7 +80,7 @@ void SkipProfileTierLevel(TRbspReader& r, int maxSubLayersMinus1) {
   }
 }
 
-std::string SpsFault(std::span<const uint8_t> nal, int64_t maxSide) {
+std::string SpsFault(std::span<const uint8_t> nal) {
   TRbspReader r(nal);
   r.Skip(4);  // video parameter set id
   const int maxSubLayersMinus1 = int(r.Bits(3));
@@ -126,16 +128,19 @@ std::string SpsFault(std::span<const uint8_t> nal, int64_t maxSide) {
     return "a bit depth of " + std::to_string(std::max(bitDepthY, bitDepthC)) +
            " is outside 8 to 16";
   }
-  if (width > uint64_t(maxSide) || height > uint64_t(maxSide)) {
+  // Both sides are below 2^22 (20 leading zeros at most), so the product
+  // cannot overflow.
+  if (width > uint64_t(MaxPictureSide) || height > uint64_t(MaxPictureSide) ||
+      width * height * 4 > uint64_t(MaxPictureBytes)) {
     return "the picture size " + std::to_string(width) + " x " + std::to_string(height) +
-           " is larger than " + std::to_string(maxSide) + " pixels a side";
+           " is larger than a picture may be";
   }
   return "";
 }
 
 }  // namespace
 
-std::string HevcConfigFault(std::span<const uint8_t> hvcC, int64_t maxSide) {
+std::string HevcConfigFault(std::span<const uint8_t> hvcC) {
   // 22 bytes of profile, sizes and flags, then the count of NAL unit arrays.
   if (hvcC.size() < 23) return "";
   size_t at = 23;
@@ -154,7 +159,7 @@ std::string HevcConfigFault(std::span<const uint8_t> hvcC, int64_t maxSide) {
       const int type = nal[0] >> 1 & 0x3F;
       const int layer = (nal[0] & 1) << 5 | nal[1] >> 3;
       if (type != SpsType || layer != 0) continue;
-      if (std::string fault = SpsFault(nal, maxSide); !fault.empty()) return fault;
+      if (std::string fault = SpsFault(nal); !fault.empty()) return fault;
     }
   }
   return "";

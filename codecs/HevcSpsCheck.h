@@ -16,11 +16,11 @@ namespace vemlo {
 // header), in libde265's terms: a picture side that is not a whole number
 // of the smallest coding blocks, transform blocks that do not fit the coding
 // blocks, a transform depth too large for them, a bit depth outside 8 to 16;
-// and a picture side above maxSide, which libde265 would allocate frames
-// for.
-// "" when every SPS passes, and when an SPS cannot be read as far as those
-// fields (libde265 gives up on it before its checks, silently). SPS units of
-// a layer other than 0, which libde265 passes over, are not checked.
-std::string HevcConfigFault(std::span<const uint8_t> hvcC, int64_t maxSide);
+// and a picture larger than CheckPictureSize allows, which libde265 would
+// allocate frames for. "" when every SPS passes, and when an SPS cannot be
+// read as far as those fields (libde265 gives up on it before its checks,
+// silently). SPS units of a layer other than 0, which libde265 passes over,
+// are not checked.
+std::string HevcConfigFault(std::span<const uint8_t> hvcC);
 
 }  // namespace vemlo

@@ -474,6 +474,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "HEIF picture size 20000 x 20000 is too large: its pixels would need more than "
                   "512 MiB"}));
 
+// libheif allocates a grid's canvas at the size the grid's data gives, here
+// 11000 x 11000 (484 MB) for a 23 x 15 image.
+TEST(HeifDecoderTest, GridLargerThanTheImageIsRefusedBeforeDecoding) {
+  TBytes data =
+      EncodeWithLibheif(SourcePicture(23, 15, TSource::Opaque), heif_compression_HEVC, 1, true);
+  const auto idat = std::search(data.begin(), data.end(), "idat", "idat" + 4);
+  ASSERT_NE(idat, data.end());
+  // Version, flags, rows, columns, then 16-bit sides.
+  const size_t sides = size_t(idat - data.begin()) + 4 + 4;
+  ASSERT_EQ(data[sides] << 8 | data[sides + 1], 23);
+  for (const size_t at : {sides, sides + 2}) data[at] = 11000 >> 8, data[at + 1] = 11000 & 255;
+
+  const std::optional<int64_t> growth = test::PeakMemoryGrowthKiB([&] {
+    EXPECT_EQ(DecodeOutcome(data).Error,
+              "HEIF error: a grid or overlay of 11000 x 11000 is larger than the image, 23 x 15");
+  });
+  ASSERT_TRUE(growth.has_value());
+  EXPECT_LT(*growth, 64 << 10) << "peak memory grew by " << *growth << " KiB";
+}
+
 // The file's SPS replaced by one of the same length that libde265 reads
 // whole and then refuses, printing why.
 TEST(HeifDecoderTest, ParameterSetsLibde265WouldComplainOfAreRefusedQuietly) {

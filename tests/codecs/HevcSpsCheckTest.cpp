@@ -14,8 +14,6 @@ namespace {
 using test::HvcC;
 using test::THevcSpsMaker;
 
-constexpr int64_t MaxSide = 32767;
-
 struct TSpsCase {
   const char* Name;
   std::function<void(THevcSpsMaker&)> Change;
@@ -31,7 +29,7 @@ class HevcSpsCheckTest : public testing::TestWithParam<TSpsCase> {};
 TEST_P(HevcSpsCheckTest, FindsWhatLibde265WouldRefuse) {
   THevcSpsMaker maker;
   GetParam().Change(maker);
-  EXPECT_EQ(HevcConfigFault(HvcC({maker.Nal()}), MaxSide), GetParam().Fault);
+  EXPECT_EQ(HevcConfigFault(HvcC({maker.Nal()})), GetParam().Fault);
 }
 
 const char* const NotWholeBlocks = " is not a whole number of coding blocks";
@@ -77,9 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
                              "a bit depth of 17 is outside 8 to 16"},
                     TSpsCase{"ChromaDepth40", [](THevcSpsMaker& m) { m.BitDepthChroma = 40; },
                              "a bit depth of 40 is outside 8 to 16"},
-                    TSpsCase{"Width32767", [](THevcSpsMaker& m) { m.Width = 32760; }, ""},
+                    // CheckPictureSize's limits: 32767 a side, 512 MiB of 32-bit pixels.
+                    TSpsCase{"Width32760", [](THevcSpsMaker& m) { m.Width = 32760; }, ""},
                     TSpsCase{"Width32768", [](THevcSpsMaker& m) { m.Width = 32768; },
-                             "the picture size 32768 x 64 is larger than 32767 pixels a side"},
+                             "the picture size 32768 x 64 is larger than a picture may be"},
+                    TSpsCase{"Side11584",
+                             [](THevcSpsMaker& m) {
+                               m.Width = 11584;  // 536,756,224 bytes
+                               m.Height = 11584;
+                             },
+                             ""},
+                    TSpsCase{"Side11592",
+                             [](THevcSpsMaker& m) {
+                               m.Width = 11592;  // 537,497,856 bytes
+                               m.Height = 11592;
+                             },
+                             "the picture size 11592 x 11592 is larger than a picture may be"},
                     // The fields after the profiles and the buffering of sub-layers are
                     // found where they are.
                     TSpsCase{"SubLayersWithProfiles",
@@ -128,7 +139,7 @@ TEST(HevcSpsCheckTest, EmulationPreventionBytesAreTakenOut) {
     prevented = prevented || (nal[i] == 0 && nal[i + 1] == 0 && nal[i + 2] == 3);
   }
   ASSERT_TRUE(prevented);
-  EXPECT_EQ(HevcConfigFault(HvcC({nal}), MaxSide),
+  EXPECT_EQ(HevcConfigFault(HvcC({nal})),
             "the picture size 36 x 64 is not a whole number of coding blocks");
 }
 
@@ -140,7 +151,7 @@ TEST(HevcSpsCheckTest, CutParameterSetsAreLeftToTheDecoder) {
   const std::vector<uint8_t> nal = maker.Nal();
   for (size_t length = 0; length + 6 < nal.size(); ++length) {
     const std::vector<uint8_t> cut(nal.begin(), nal.begin() + long(length));
-    EXPECT_EQ(HevcConfigFault(HvcC({cut}), MaxSide), "") << "cut to " << length << " bytes";
+    EXPECT_EQ(HevcConfigFault(HvcC({cut})), "") << "cut to " << length << " bytes";
   }
 }
 
@@ -148,7 +159,7 @@ TEST(HevcSpsCheckTest, EveryUnitIsChecked) {
   THevcSpsMaker sound, damaged;
   damaged.Height = 20;
   const std::vector<uint8_t> vps = {32 << 1, 1, 0x0C, 0x01};
-  EXPECT_EQ(HevcConfigFault(HvcC({vps, sound.Nal(), damaged.Nal()}), MaxSide),
+  EXPECT_EQ(HevcConfigFault(HvcC({vps, sound.Nal(), damaged.Nal()})),
             "the picture size 64 x 20 is not a whole number of coding blocks");
 }
 
@@ -161,12 +172,12 @@ TEST(HevcSpsCheckTest, DamagedConfigurationIsReadOnlyAsFarAsItGoes) {
   moreArrays[22] = 200;
   std::vector<uint8_t> longerUnit = whole;
   longerUnit[26] = 0xFF;  // the unit's length, high byte
-  EXPECT_EQ(HevcConfigFault(moreArrays, MaxSide),
+  EXPECT_EQ(HevcConfigFault(moreArrays),
             "the picture size 36 x 64 is not a whole number of coding blocks");
-  EXPECT_EQ(HevcConfigFault(longerUnit, MaxSide), "");
+  EXPECT_EQ(HevcConfigFault(longerUnit), "");
   for (size_t length = 0; length < whole.size(); ++length) {
     const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(length));
-    EXPECT_EQ(HevcConfigFault(cut, MaxSide), "") << "cut to " << length << " bytes";
+    EXPECT_EQ(HevcConfigFault(cut), "") << "cut to " << length << " bytes";
   }
 }
 
