@@ -7,7 +7,7 @@
 // inside codecs/.
 //
 // The boxes are read as libheif reads them: the first meta box, and in it
-// the first pitm, iinf, iloc, idat and iprp. A box that runs past its parent
+// the first iinf, iloc, idat and iprp. A box that runs past its parent
 // ends the walk there; nothing is read outside data.
 
 #include <cstdint>
