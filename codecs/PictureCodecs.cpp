@@ -4,11 +4,17 @@
 
 #include "codecs/BmpDecoder.h"
 #include "codecs/CodecError.h"
+#include "codecs/ExifOrientation.h"
+#include "codecs/GifDecoder.h"
+#include "codecs/HeifDecoder.h"
 #include "codecs/IcoDecoder.h"
 #include "codecs/JpegDecoder.h"
 #include "codecs/PngDecoder.h"
+#include "codecs/TiffDecoder.h"
+#include "codecs/WebpDecoder.h"
 #include "codecs/metafile/Metafile.h"
 #include "raster/AsciiCase.h"
+#include "raster/Orientation.h"
 
 namespace vemlo {
 namespace {
@@ -33,8 +39,24 @@ TDecodedPicture WithOpacity(TBitmap pixels) {
   return {std::move(pixels), false};
 }
 
-TDecodedPicture JpegPicture(std::span<const uint8_t> data, const TDecodeHints&) {
-  return Opaque(DecodeJpeg(data));
+// Upright as its EXIF orientation says; fitted into a box, at the smallest
+// scale that still covers the box upright.
+TDecodedPicture JpegPicture(std::span<const uint8_t> data, const TDecodeHints& hints) {
+  const int orientation = JpegExifOrientation(data);
+  int eighths = 8;
+  if (hints.FitWidth > 0 && hints.FitHeight > 0) {
+    if (const std::optional<TPictureHeader> header = ReadJpegHeader(data)) {
+      // Orientations 5 to 8 turn the picture a quarter: it fits the box
+      // turned the other way before.
+      const bool quarter = orientation >= 5 && orientation <= 8;
+      eighths = JpegEighthsToCover(header->Width, header->Height,
+                                   quarter ? hints.FitHeight : hints.FitWidth,
+                                   quarter ? hints.FitWidth : hints.FitHeight);
+    }
+  }
+  TBitmap pixels = eighths == 8 ? DecodeJpeg(data) : DecodeJpegScaled(data, eighths);
+  if (orientation == 1) return Opaque(std::move(pixels));
+  return Opaque(OrientedBitmap(pixels, orientation));
 }
 
 TDecodedPicture BmpPicture(std::span<const uint8_t> data, const TDecodeHints&) {
@@ -49,6 +71,23 @@ TDecodedPicture PngPicture(std::span<const uint8_t> data, const TDecodeHints&) {
 // as icons are.
 TDecodedPicture IcoPicture(std::span<const uint8_t> data, const TDecodeHints&) {
   return {DecodeIco(data), true};
+}
+
+TDecodedPicture WebpPicture(std::span<const uint8_t> data, const TDecodeHints&) {
+  return WithOpacity(DecodeWebp(data));
+}
+
+TDecodedPicture GifPicture(std::span<const uint8_t> data, const TDecodeHints&) {
+  return WithOpacity(DecodeGif(data));
+}
+
+TDecodedPicture TiffPicture(std::span<const uint8_t> data, const TDecodeHints&) {
+  return WithOpacity(DecodeTiff(data));
+}
+
+// libheif applies the file's own rotation, mirror and crop.
+TDecodedPicture HeifPicture(std::span<const uint8_t> data, const TDecodeHints&) {
+  return WithOpacity(DecodeHeif(data));
 }
 
 TDecodedPicture MetafilePicture(std::span<const uint8_t> data, const TDecodeHints&) {
@@ -69,6 +108,13 @@ constexpr TPictureCodec Codecs[] = {
     {"jpeg", F::Jpeg,     "JPEG",     ReadJpegHeader, JpegPicture},
     {"jpg",  F::Jpeg,     "JPEG",     ReadJpegHeader, JpegPicture},
     {"png",  F::Png,      "PNG",      ReadPngHeader,  PngPicture},
+    {"webp", F::Webp,     "WebP",     ReadWebpHeader, WebpPicture},
+    {"gif",  F::Gif,      "GIF",      ReadGifHeader,  GifPicture},
+    {"tif",  F::Tiff,     "TIFF",     ReadTiffHeader, TiffPicture},
+    {"tiff", F::Tiff,     "TIFF",     ReadTiffHeader, TiffPicture},
+    {"heic", F::Heif,     "HEIF",     ReadHeifHeader, HeifPicture},
+    {"heif", F::Heif,     "HEIF",     ReadHeifHeader, HeifPicture},
+    {"avif", F::Heif,     "HEIF",     ReadHeifHeader, HeifPicture},
 };
 // clang-format on
 

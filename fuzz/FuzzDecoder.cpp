@@ -21,6 +21,18 @@
 #elif defined(VEMLO_FUZZ_ICO)
 #include "codecs/IcoDecoder.h"
 #define VEMLO_DECODE DecodeIco
+#elif defined(VEMLO_FUZZ_WEBP)
+#include "codecs/WebpDecoder.h"
+#define VEMLO_DECODE DecodeWebp
+#elif defined(VEMLO_FUZZ_GIF)
+#include "codecs/GifDecoder.h"
+#define VEMLO_DECODE DecodeGif
+#elif defined(VEMLO_FUZZ_TIFF)
+#include "codecs/TiffDecoder.h"
+#define VEMLO_DECODE DecodeTiff
+#elif defined(VEMLO_FUZZ_HEIF)
+#include "codecs/HeifDecoder.h"
+#define VEMLO_DECODE DecodeHeif
 #elif defined(VEMLO_FUZZ_METAFILE)
 #include "codecs/metafile/Metafile.h"
 #define VEMLO_DECODE PlayMetafileAtSize
@@ -36,7 +48,7 @@ static TBitmap PlayMetafileAtSize(std::span<const uint8_t> data) {
 }  // namespace vemlo
 #else
 #error \
-    "Define VEMLO_FUZZ_BMP, VEMLO_FUZZ_JPEG, VEMLO_FUZZ_PNG, VEMLO_FUZZ_ICO or VEMLO_FUZZ_METAFILE"
+    "Define VEMLO_FUZZ_BMP, VEMLO_FUZZ_JPEG, VEMLO_FUZZ_PNG, VEMLO_FUZZ_ICO, VEMLO_FUZZ_WEBP, VEMLO_FUZZ_GIF, VEMLO_FUZZ_TIFF, VEMLO_FUZZ_HEIF or VEMLO_FUZZ_METAFILE"
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -83,7 +83,7 @@ TEST_P(PictureFileRefusedTest, SaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Names, PictureFileRefusedTest,
     testing::Values(TRefusedName{"a.xyz", "Unknown picture file extension '.xyz'"},
-                    TRefusedName{"a.GIF", "Unknown picture file extension '.GIF'"},
+                    TRefusedName{"a.PSD", "Unknown picture file extension '.PSD'"},
                     TRefusedName{"a.jpg.tmp", "Unknown picture file extension '.tmp'"},
                     TRefusedName{"a.jpgx", "Unknown picture file extension '.jpgx'"},
                     TRefusedName{"noextension", "Unknown picture file extension ''"},
@@ -102,7 +102,15 @@ TEST(PictureFormat, NamedByTheExtensionInAnyCase) {
       {".ICO", TPictureFormat::Ico},
       {".emf", TPictureFormat::Metafile},
       {"WmF", TPictureFormat::Metafile},
-      {".gif", std::nullopt},
+      {".webp", TPictureFormat::Webp},
+      {"GIF", TPictureFormat::Gif},
+      {".tif", TPictureFormat::Tiff},
+      {".TIFF", TPictureFormat::Tiff},
+      {".heic", TPictureFormat::Heif},
+      {"HEIF", TPictureFormat::Heif},
+      {".Avif", TPictureFormat::Heif},
+      {".psd", std::nullopt},
+      {".jxl", std::nullopt},
       {"", std::nullopt},
       {".", std::nullopt},
       {"..jpg", std::nullopt},
@@ -111,6 +119,23 @@ TEST(PictureFormat, NamedByTheExtensionInAnyCase) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Extension);
     EXPECT_EQ(PictureFormatOfExtension(c.Extension), c.Format);
+  }
+}
+
+// The mask lists the latest registered first: the picture kinds the
+// slideshow has always read, then today's formats.
+TEST(PictureFormat, TheMaskListsEveryExtensionTheLatestFirst) {
+  EXPECT_EQ(PictureFileMask(),
+            "*.avif;*.heif;*.heic;*.tiff;*.tif;*.gif;*.webp;*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;"
+            "*.wmf");
+  for (const TPictureCodec& codec : PictureCodecs()) {
+    SCOPED_TRACE(codec.Extension);
+    EXPECT_EQ(PictureCodecOfExtension(codec.Extension), &codec);
+    // A format's entry is its first extension's.
+    const TPictureCodec& first = PictureCodecOf(codec.Format);
+    EXPECT_EQ(first.Format, codec.Format);
+    EXPECT_LE(&first, &codec);
+    EXPECT_EQ(first.Decode, codec.Decode);
   }
 }
 

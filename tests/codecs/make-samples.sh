@@ -11,6 +11,7 @@ set -eu
 
 out=${1:?usage: make-samples.sh OUTPUT-FOLDER}
 command -v convert >/dev/null || { echo "make-samples.sh: ImageMagick's convert is missing" >&2; exit 1; }
+command -v cwebp >/dev/null || { echo "make-samples.sh: the webp tools are missing" >&2; exit 1; }
 mkdir -p "$out"
 cd "$out"
 
@@ -66,5 +67,76 @@ convert grays.png -define png:color-type=0 -define png:bit-depth=8 grays-gray.pn
 convert quad.png -define icon:auto-resize=32,16 quad-bmp.ico
 convert quad.png -scale 256x256 -define icon:auto-resize=256 quad-png.ico
 convert -size 20x20 xc:none -fill red -draw "rectangle 5,5 14,14" alpha.ico
+
+# WebP, by cwebp, and an animation by webpmux whose first frame is quad at
+# (4, 6) on a 40 x 40 canvas. X.pam is the reference: dwebp's decode of X.
+convert -size 67x45 gradient:red-blue gradient.png
+cwebp -quiet -q 90 quad.png -o quad-lossy.webp
+cwebp -quiet -q 80 gradient.png -o gradient-lossy.webp
+cwebp -quiet -lossless ramp-rgb.png -o ramp-lossless.webp
+cwebp -quiet -lossless -exact ramp-alpha.png -o ramp-alpha-lossless.webp
+cwebp -quiet -q 90 -alpha_q 100 ramp-alpha.png -o ramp-alpha-lossy.webp
+cwebp -quiet -lossless quad.png -o quad-lossless.webp
+convert grays.png -scale 40x40 grays40.png
+cwebp -quiet -lossless grays40.png -o grays40-lossless.webp
+# webpmux tells of every file it saves on standard error: shown only when it fails.
+said=$(webpmux -frame quad-lossless.webp +100+4+6 -frame grays40-lossless.webp +100 -loop 0 \
+  -o quad-anim.webp 2>&1) || { echo "$said" >&2; exit 1; }
+for f in quad-lossy gradient-lossy ramp-lossless ramp-alpha-lossless ramp-alpha-lossy \
+    quad-lossless; do
+  dwebp -quiet "$f.webp" -pam -o "$f.webp.pam"
+done
+
+# GIF. X.pam is the reference: ImageMagick's decode of X's first frame on
+# its logical screen.
+convert quad.png quad.gif
+convert ramp.ppm -interlace GIF ramp-interlaced.gif
+convert quad.png -interlace GIF quad-interlaced.gif
+convert -size 20x20 xc:none -fill red -draw "rectangle 5,5 14,14" alpha.gif
+convert quad.png -repage 40x40+4+6 quad-offset.gif
+convert -delay 10 quad.png grays.png tiny4.ppm quad-anim.gif
+for f in quad ramp-interlaced quad-interlaced alpha quad-offset quad-anim; do
+  convert "$f.gif[0]" -background none -flatten -depth 8 "PAM:$f.gif.pam"
+done
+
+# TIFF. X.pam is the reference: ImageMagick's decode of X's first page.
+half_alpha="-alpha on -channel A -evaluate set 50% +channel"
+convert quad.png -compress None quad-none.tif
+convert ramp.ppm -compress LZW ramp-lzw.tif
+convert ramp.ppm -compress LZW -define tiff:predictor=2 ramp-lzw-predictor.tif
+convert ramp.ppm -compress Zip ramp-zip.tif
+convert ramp.ppm -compress RLE ramp-packbits.tif
+convert ramp.ppm -compress Zstd ramp-zstd.tif
+convert ramp.ppm -compress LZMA ramp-lzma.tif
+convert quad.png -compress JPEG -quality 95 quad-jpeg.tif
+convert quad.png -colorspace YCbCr -compress JPEG -quality 95 quad-ycbcr-jpeg.tif
+convert ramp.ppm -depth 16 ramp-16.tif
+convert grays.png -colorspace Gray grays-gray.tif
+convert grays.png -colorspace Gray -depth 16 grays-gray16.tif
+convert quad.png -type Palette quad-palette.tif
+convert ramp.ppm -type Palette ramp-palette.tif
+convert bits.ppm -type Bilevel -depth 1 -compress None bits-bilevel.tif
+convert bits.ppm -type Bilevel -compress Group4 bits-group4.tif
+convert quad.png -colorspace CMYK quad-cmyk.tif
+convert quad.png -define tiff:tile-geometry=16x16 quad-tiled.tif
+convert ramp.ppm -define tiff:tile-geometry=16x16 ramp-tiled.tif
+convert ramp.ppm -interlace Plane ramp-planar.tif
+convert ramp.ppm -orient BottomLeft ramp-bottomleft.tif
+convert quad.png grays.png quad-multipage.tif
+convert ramp.ppm $half_alpha ramp-alpha.tif
+convert ramp.ppm $half_alpha -define tiff:alpha=associated ramp-assoc.tif
+convert grays.png -colorspace Gray $half_alpha grays-alpha.tif
+convert grays.png -colorspace Gray $half_alpha -define tiff:alpha=associated grays-assoc.tif
+for f in quad-none ramp-lzw ramp-lzw-predictor ramp-zip ramp-packbits ramp-zstd ramp-lzma \
+    quad-jpeg quad-ycbcr-jpeg ramp-16 grays-gray grays-gray16 quad-palette ramp-palette \
+    bits-bilevel bits-group4 quad-tiled ramp-tiled ramp-planar ramp-bottomleft quad-multipage \
+    ramp-alpha ramp-assoc grays-alpha grays-assoc; do
+  convert "$f.tif[0]" -auto-orient -depth 8 "PAM:$f.tif.pam"
+done
+convert quad-cmyk.tif -colorspace sRGB -depth 8 PAM:quad-cmyk.tif.pam
+# Compressions at their best: 3000 x 2000 white.
+for c in LZW Zip Zstd RLE Group4; do
+  convert -size 3000x2000 xc:white -compress $c white-$c.tif
+done
 
 echo "make-samples.sh: samples written to $out"

@@ -96,6 +96,66 @@ TEST_F(RenderTool, ProgressZeroIsTheSnapshotAndHundredTheNewPicture) {
   }
 }
 
+// Every format of the picture table, written by its own tools: the new
+// picture at progress 100, red on the left and blue on the right; a JPEG
+// upright by its EXIF orientation; transparent pixels over black.
+TEST_F(RenderTool, ReadsEveryPictureFormat) {
+  const std::string png = (dir / "source.png").string();
+  ASSERT_EQ(std::system(("convert -size 20x24 xc:red xc:blue +append PNG24:" + png).c_str()), 0);
+  const auto file = [&](const char* name) { return (dir / name).string(); };
+  // A camera's JPEG stored on its side: EXIF orientation 6, turn a quarter
+  // clockwise to show. Red comes out above blue.
+  const auto makeTurnedJpeg = [&] {
+    std::vector<uint8_t> plain = ReadFileBytes(file("p.jpg"));
+    const uint8_t exif[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0,    0,    'M', 'M',
+                            0,    42,   0, 0,  0,   8,   0,   1,   0x01, 0x12, 0,   3,
+                            0,    0,    0, 1,  0,   6,   0,   0,   0,    0,    0,   0};
+    plain.insert(plain.begin() + 2, std::begin(exif), std::end(exif));
+    WriteFileAtomically(file("p-turned.jpg"), plain);
+  };
+  struct TCase {
+    const char* Name;
+    std::string Make;  // the command that writes it
+    int Width, Height;
+    TPixel TopLeft, BottomRight;
+  };
+  const TPixel red = PixelFromRGB(255, 0, 0), blue = PixelFromRGB(0, 0, 255);
+  const TCase cases[] = {
+      {"p.jpg", "convert " + png + " -quality 95 " + file("p.jpg"), 40, 24, red, blue},
+      {"p.png", "cp " + png + " " + file("p.png"), 40, 24, red, blue},
+      {"p.webp", "cwebp -quiet -lossless " + png + " -o " + file("p.webp"), 40, 24, red, blue},
+      {"p.gif", "convert " + png + " " + file("p.gif"), 40, 24, red, blue},
+      {"p.tif", "convert " + png + " -compress lzw " + file("p.tif"), 40, 24, red, blue},
+      {"p.heic", "heif-enc -q 95 -o " + file("p.heic") + " " + png, 40, 24, red, blue},
+      {"p-turned.jpg", "", 24, 40, red, blue},
+      {"p-alpha.png",
+       "convert " + png + " -alpha set -region 20x24+20+0 -alpha transparent " +
+           file("p-alpha.png"),
+       40, 24, red, 0},
+  };
+  const auto near = [](TPixel a, TPixel b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int(a >> shift & 255) - int(b >> shift & 255)) > 12) return false;
+    return true;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Make.empty())
+      makeTurnedJpeg();
+    else
+      ASSERT_EQ(std::system((c.Make + " >/dev/null").c_str()), 0) << c.Make;
+    const TResult r = Run("--from " + file("old.bmp") + " --to " + file(c.Name) +
+                          " --style 1 --progress 100 --out " + file("frame.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const TBitmap frame = DecodePng(ReadFileBytes(dir / "frame.png"));
+    ASSERT_EQ(frame.Width(), c.Width);
+    ASSERT_EQ(frame.Height(), c.Height);
+    EXPECT_TRUE(near(frame.At(2, 2), c.TopLeft)) << std::hex << frame.At(2, 2);
+    EXPECT_TRUE(near(frame.At(c.Width - 3, c.Height - 3), c.BottomRight))
+        << std::hex << frame.At(c.Width - 3, c.Height - 3);
+  }
+}
+
 TEST_F(RenderTool, FramesOfARunInOrder) {
   const TResult forward = Run(Pictures() + " --style 5 --step 30 --frames " + (dir / "f").string());
   ASSERT_EQ(forward.exitCode, 0) << forward.err;
