@@ -28,9 +28,10 @@ run: build
 	@$(BUILD)/app/vemlo-slideshow
 
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target vemlo-bench vemlo-view-bench vemlo-tick-bench
+	@cmake --build $(BUILD) -j $(JOBS) --target vemlo-bench vemlo-view-bench vemlo-jpeg-decode-bench vemlo-tick-bench
 	@$(BUILD)/bench/vemlo-bench
 	@$(BUILD)/bench/vemlo-view-bench
+	@$(BUILD)/bench/vemlo-jpeg-decode-bench
 	@xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/bench/vemlo-tick-bench
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
