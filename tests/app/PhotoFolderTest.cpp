@@ -141,5 +141,23 @@ TEST_F(PhotoFolder, TheNextPictureIsReadDuringThePause) {
   EXPECT_EQ(form->CurrentName(), "");
 }
 
+TEST_F(PhotoFolder, ATickThatComesWhileTheNextPictureLoadsWaitsForIt) {
+  const fs::path photos = MakePhotos();
+  // Large enough to take a while to read and decode.
+  WriteBmp(test::CoordinatePicture(6000, 4000, 3), photos / "b.bmp");
+  setup.Options.Folder = photos;
+  setup.Options.Fit = true;
+  Start();
+  form->Show();  // shows a.bmp and starts reading b.bmp
+  ASSERT_TRUE(form->ReadAhead().Loading());
+  form->Timer1->OnTimer(form->Timer1.get());
+  EXPECT_EQ(form->CurrentName(), "a.bmp");  // the window is not held meanwhile
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (form->CurrentName() == "a.bmp" && std::chrono::steady_clock::now() < deadline)
+    app->HandleMessage(true, 10);
+  EXPECT_EQ(form->CurrentName(), "b.bmp");  // the tick came once the picture was ready
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 }  // namespace
 }  // namespace vemlo
