@@ -25,7 +25,7 @@ run: build
 	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 	  echo "vemlo: no display to show the slideshow on (neither DISPLAY nor WAYLAND_DISPLAY is set); to try it on a virtual one: xvfb-run -s '-screen 0 1280x1024x24' make run"; \
 	  exit 1; fi
-	@$(BUILD)/app/vemlo-slideshow
+	@$(BUILD)/app/vemlo-slideshow $(ARGS)
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target vemlo-bench vemlo-view-bench vemlo-jpeg-decode-bench vemlo-tick-bench
@@ -39,12 +39,13 @@ asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan \
 	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DVEMLO_SANITIZE=address,undefined"
 
-# The threaded layers (framework and view) under ThreadSanitizer.
+# The threaded layers (framework and view) and the slideshow, whose next
+# picture is read on a thread of its own, under ThreadSanitizer.
 tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVEMLO_SANITIZE=thread >/dev/null
-	@cmake --build build-tsan -j $(JOBS) --target framework_test view_test compose_test
+	@cmake --build build-tsan -j $(JOBS) --target framework_test view_test compose_test slideshow_test
 	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-	  ctest -j $(JOBS) --output-on-failure -R '^(framework|view|compose)\.'
+	  ctest -j $(JOBS) --output-on-failure -R '^(framework|view|compose|slideshow)\.'
 
 
 format:
