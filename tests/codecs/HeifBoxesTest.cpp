@@ -219,8 +219,8 @@ TEST(HeifBoxesTest, ExtentsOutsideTheFileGiveNoCanvas) {
 }
 
 TEST(HeifBoxesTest, FindsEveryHevcConfiguration) {
-  const std::vector<std::span<const uint8_t>> configs =
-      HeifHevcConfigs(HeifFile({{1, "hvc1", {9}}}));
+  const TBytes file = HeifFile({{1, "hvc1", {9}}});
+  const std::vector<std::span<const uint8_t>> configs = HeifHevcConfigs(file);
   ASSERT_EQ(configs.size(), 2u);
   EXPECT_EQ(TBytes(configs[0].begin(), configs[0].end()), TBytes({1, 2, 3}));
   EXPECT_EQ(TBytes(configs[1].begin(), configs[1].end()), TBytes({4, 5}));

@@ -21,6 +21,10 @@
 #include "codecs/PngDecoder.h"
 #include "raster/Orientation.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace vemlo {
 namespace {
 
@@ -255,6 +259,11 @@ extern "C" heif_error AppendBytes(heif_context*, const void* data, size_t size, 
 TBytes EncodeWithLibheif(const TBitmap& picture, heif_compression_format format, int orientation,
                          bool grid = false) {
   const THeifUse library;
+#if defined(__SANITIZE_ADDRESS__)
+  // libx265 3.5 keeps an allocation of every encoder it opens. Only these
+  // tests encode HEVC; the program never does.
+  const __lsan::ScopedDisabler leaksOfTheEncoder;
+#endif
   const std::unique_ptr<heif_context, void (*)(heif_context*)> context(heif_context_alloc(),
                                                                        heif_context_free);
   heif_encoder* encoder = nullptr;
