@@ -18,8 +18,12 @@ TCustomTransitionView::TCustomTransitionView(TWinControl* parent) : TCustomContr
 }
 
 TCustomTransitionView::~TCustomTransitionView() {
+  StopForDestruction();
+}
+
+void TCustomTransitionView::StopForDestruction() {
   FDestroying = true;
-  StopTransition();
+  TCustomTransitionView::StopTransition();
 }
 
 // Properties --------------------------------------------------------------

@@ -112,6 +112,11 @@ class TCustomTransitionView : public TCustomControl {
   TRect PictureRect() const;
 
  protected:
+  // Stops a run for good. The worker calls virtual members, so it must have
+  // ended before a destructor changes what the object is: each class that
+  // derives from the view calls this first in its destructor.
+  void StopForDestruction();
+
   virtual void PaintBackground(TCanvas& Canvas, const TRect& Rect);
   virtual void DoChange();
   virtual void DoProgress();
@@ -193,6 +198,7 @@ class TCustomTransitionView : public TCustomControl {
 class TTransitionView : public TCustomTransitionView {
  public:
   using TCustomTransitionView::TCustomTransitionView;
+  ~TTransitionView() override { StopForDestruction(); }
 };
 
 }  // namespace vemlo
