@@ -19,12 +19,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() {  # check "what" command...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
 
 for tool in convert heif-enc cwebp; do
   command -v "$tool" >/dev/null || { echo "photos-e2e: $tool is missing" >&2; exit 1; }

@@ -23,12 +23,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() {  # check "what" command...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
 
 # Without a display (none named, or one that no server answers) the program
 # must not run unseen on a headless driver: one line, status 1, no files.

@@ -1,6 +1,15 @@
 # Helpers for scripts that run the slideshow on a private X server.
 # Source it; it defines start_xvfb, pixel, wait_for and friends.
 
+# One check of a test: prints "ok: what" or "FAILED: what" and counts the
+# failures in $failures: check "what" command...
+failures=0
+check() {
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
 # Starts Xvfb on a free display with the given screen size; sets DISPLAY and
 # XVFB_PID. -noreset keeps the server (and the pointer) as it is when the
 # last client goes.
