@@ -11,6 +11,7 @@
 #include "codecs/BmpEncoder.h"
 #include "codecs/FileBytes.h"
 #include "codecs/PngDecoder.h"
+#include "tests/support/Command.h"
 #include "tests/support/Pictures.h"
 #include "tools/vemlo-render/Render.h"
 
@@ -19,10 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TResult {
-  int exitCode;
-  std::string out, err;
-};
+using TResult = test::TCommandResult;
 
 class RenderTool : public ::testing::Test {
  protected:
@@ -46,17 +44,7 @@ class RenderTool : public ::testing::Test {
   }
 
   TResult Run(const std::string& args) {
-    const std::string command = std::string(VEMLO_RENDER) + " " + args + " >" +
-                                (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
-    const int status = std::system(command.c_str());
-    const auto slurp = [](const fs::path& p) {
-      std::ifstream in(p);
-      std::stringstream s;
-      s << in.rdbuf();
-      return s.str();
-    };
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out.txt"),
-            slurp(dir / "err.txt")};
+    return test::RunCommand(VEMLO_RENDER + (" " + args), dir);
   }
   std::string Pictures() const {
     return "--from " + (dir / "old.bmp").string() + " --to " + (dir / "new.bmp").string();
