@@ -1,10 +1,8 @@
 // vemlo-render end to end: the real binary, real files.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "codecs/BmpDecoder.h"
