@@ -2,6 +2,7 @@
 // fitted to the screen, another pause; and the next picture read ahead.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -139,6 +140,31 @@ TEST_F(PhotoFolder, TheNextPictureIsReadDuringThePause) {
   app->Guarded([&] { form->Timer1Timer(form); });  // b.bmp is gone now
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(form->CurrentName(), "");
+}
+
+// Read on the read-ahead thread or not, a file that turned into a pipe or a
+// folder, or went, after the listing is reported once and passed over, and
+// reading never waits on the pipe.
+TEST_F(PhotoFolder, PicturesThatChangeUnderTheShowAreReportedOnceAndPassedOver) {
+  const fs::path photos = MakePhotos();
+  for (const char* name : {"c.bmp", "d.bmp", "e.bmp"}) WritePicture(photos / name, 3);
+  setup.Options.Folder = photos;
+  Start();
+  fs::remove(photos / "b.bmp");
+  ASSERT_EQ(::mkfifo((photos / "b.bmp").c_str(), 0666), 0);
+  fs::remove(photos / "c.bmp");
+  fs::create_directory(photos / "c.bmp");
+  fs::remove(photos / "d.bmp");
+  std::vector<std::string> shown;
+  for (int i = 0; i < 6; ++i) {
+    app->Guarded([&] { form->Timer1Timer(form); });
+    shown.push_back(form->CurrentName());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"", "", "", "e.bmp", "a.bmp", "e.bmp"}));
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_NE(boxes[0].find("b.bmp"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[1].find("c.bmp"), std::string::npos) << boxes[1];
+  EXPECT_NE(boxes[2].find("d.bmp"), std::string::npos) << boxes[2];
 }
 
 TEST_F(PhotoFolder, ATickThatComesWhileTheNextPictureLoadsWaitsForIt) {
