@@ -321,13 +321,14 @@ void TForm1::FormShow(TObject*) {
 
 void TForm1::Timer1Timer(TObject*) {
   FTickWaiting = false;
-  // The next picture is read ahead however this tick ends.
-  struct TThenReadAhead {
-    TForm1& Form;
-    ~TThenReadAhead() { Form.ReadAheadNextPicture(); }
-  } thenReadAhead{*this};
   LoadNextPicture();
   StartRandomTransition();
+  // Not after a tick that failed: its error box is about to open, and SDL
+  // opens it in a child process forked from the box's thread. A fork while
+  // another thread is inside the allocator can leave the child waiting on a
+  // lock for ever where the allocator has no fork handlers (as under
+  // AddressSanitizer); the next tick reads its picture itself.
+  ReadAheadNextPicture();
 }
 
 void TForm1::WndProc(TMessage& message) {

@@ -48,6 +48,8 @@ before=$(fingerprint "$photos")
 mkdir "$work/program"
 cp "$binary" "$work/program/vemlo-slideshow"
 export VEMLO_SETTINGS="$work/settings.reg"
+# (A sanitizer build would add its list of suppressions used.)
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 start_xvfb 1280x1024 || exit 1
 xdotool mousemove 640 512
