@@ -39,6 +39,15 @@ TDecodedPicture WithOpacity(TBitmap pixels) {
   return {std::move(pixels), false};
 }
 
+// A JPEG turned or mirrored by its EXIF orientation holds its picture twice
+// for a moment: the turned copy counts as the decoder's.
+std::optional<TPictureHeader> JpegPictureHeader(std::span<const uint8_t> data) {
+  std::optional<TPictureHeader> header = ReadJpegHeader(data);
+  if (header && JpegExifOrientation(data) != 1)
+    header->DecoderBytes += uint64_t(header->Width) * uint64_t(header->Height) * sizeof(TPixel);
+  return header;
+}
+
 // Upright as its EXIF orientation says; fitted into a box, at the smallest
 // scale that still covers the box upright.
 TDecodedPicture JpegPicture(std::span<const uint8_t> data, const TDecodeHints& hints) {
@@ -101,20 +110,20 @@ using F = TPictureFormat;
 
 // clang-format off
 constexpr TPictureCodec Codecs[] = {
-    {"wmf",  F::Metafile, "metafile", nullptr,        MetafilePicture},
-    {"emf",  F::Metafile, "metafile", nullptr,        MetafilePicture},
-    {"ico",  F::Ico,      "icon",     ReadIcoHeader,  IcoPicture},
-    {"bmp",  F::Bmp,      "bitmap",   ReadBmpHeader,  BmpPicture},
-    {"jpeg", F::Jpeg,     "JPEG",     ReadJpegHeader, JpegPicture},
-    {"jpg",  F::Jpeg,     "JPEG",     ReadJpegHeader, JpegPicture},
-    {"png",  F::Png,      "PNG",      ReadPngHeader,  PngPicture},
-    {"webp", F::Webp,     "WebP",     ReadWebpHeader, WebpPicture},
-    {"gif",  F::Gif,      "GIF",      ReadGifHeader,  GifPicture},
-    {"tif",  F::Tiff,     "TIFF",     ReadTiffHeader, TiffPicture},
-    {"tiff", F::Tiff,     "TIFF",     ReadTiffHeader, TiffPicture},
-    {"heic", F::Heif,     "HEIF",     ReadHeifHeader, HeifPicture},
-    {"heif", F::Heif,     "HEIF",     ReadHeifHeader, HeifPicture},
-    {"avif", F::Heif,     "HEIF",     ReadHeifHeader, HeifPicture},
+    {"wmf",  F::Metafile, "metafile", nullptr,           MetafilePicture},
+    {"emf",  F::Metafile, "metafile", nullptr,           MetafilePicture},
+    {"ico",  F::Ico,      "icon",     ReadIcoHeader,     IcoPicture},
+    {"bmp",  F::Bmp,      "bitmap",   ReadBmpHeader,     BmpPicture},
+    {"jpeg", F::Jpeg,     "JPEG",     JpegPictureHeader, JpegPicture},
+    {"jpg",  F::Jpeg,     "JPEG",     JpegPictureHeader, JpegPicture},
+    {"png",  F::Png,      "PNG",      ReadPngHeader,     PngPicture},
+    {"webp", F::Webp,     "WebP",     ReadWebpHeader,    WebpPicture},
+    {"gif",  F::Gif,      "GIF",      ReadGifHeader,     GifPicture},
+    {"tif",  F::Tiff,     "TIFF",     ReadTiffHeader,    TiffPicture},
+    {"tiff", F::Tiff,     "TIFF",     ReadTiffHeader,    TiffPicture},
+    {"heic", F::Heif,     "HEIF",     ReadHeifHeader,    HeifPicture},
+    {"heif", F::Heif,     "HEIF",     ReadHeifHeader,    HeifPicture},
+    {"avif", F::Heif,     "HEIF",     ReadHeifHeader,    HeifPicture},
 };
 // clang-format on
 

@@ -10,6 +10,7 @@
 #include "codecs/BmpDecoder.h"
 #include "codecs/IcoDecoder.h"
 #include "codecs/JpegDecoder.h"
+#include "codecs/JpegEncoder.h"
 #include "codecs/PictureFile.h"
 #include "codecs/PictureHeader.h"
 #include "tests/support/HostilePictures.h"
@@ -18,6 +19,24 @@ namespace vemlo {
 namespace {
 
 using test::TBytes;
+
+// A JPEG that its EXIF orientation turns is held twice while it is turned:
+// the header counts the turned copy as the decoder's memory.
+TEST(PictureHeader, ATurnedJpegCountsItsTurnedCopy) {
+  TBytes jpeg = EncodeJpeg(TBitmap(40, 30), 90);
+  const auto plain = ReadPictureHeader(TPictureFormat::Jpeg, jpeg);
+  ASSERT_TRUE(plain);
+  const uint8_t exif[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0,    'M', 'M',
+                          0,    42,   0, 0,  0,   8,   0,   1,   1, 0x12, 0,   3,
+                          0,    0,    0, 1,  0,   6,   0,   0,   0, 0,    0,   0};
+  jpeg.insert(jpeg.begin() + 2, std::begin(exif), std::end(exif));
+  const auto turned = ReadPictureHeader(TPictureFormat::Jpeg, jpeg);
+  ASSERT_TRUE(turned);
+  EXPECT_EQ(turned->Width, 40);
+  EXPECT_EQ(turned->Height, 30);
+  EXPECT_EQ(turned->DecoderBytes, plain->DecoderBytes + 40 * 30 * 4);
+  EXPECT_EQ(DecodePicture(TPictureFormat::Jpeg, jpeg).Width(), 30);  // and it is turned
+}
 
 TEST(PictureHeader, ReadsTheSizeTheDecoderWouldAllocate) {
   struct TCase {
