@@ -113,6 +113,7 @@ TEST_F(RenderTool, ReadsEveryPictureFormat) {
       {"p.gif", "convert " + png + " " + file("p.gif"), 40, 24, red, blue},
       {"p.tif", "convert " + png + " -compress lzw " + file("p.tif"), 40, 24, red, blue},
       {"p.heic", "heif-enc -q 95 -o " + file("p.heic") + " " + png, 40, 24, red, blue},
+      {"p.avif", "heif-enc -A -q 95 -o " + file("p.avif") + " " + png, 40, 24, red, blue},
       {"p-turned.jpg", "", 24, 40, red, blue},
       {"p-alpha.png",
        "convert " + png + " -alpha set -region 20x24+20+0 -alpha transparent " +
