@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RunCollector.h"
 #include "codecs/JpegDecoder.h"
 #include "codecs/JpegEncoder.h"
 #include "raster/Bitmap.h"
@@ -87,30 +88,6 @@ void BenchWork(benchmark::State& state, std::function<TBitmap(TFixture&)> work) 
   state.counters["copies"] =
       copying.count() > 0 ? double(working.count()) / double(copying.count()) : 0;
 }
-
-// Collects the mean time per iteration of every run by name and prints
-// nothing itself; the table is printed once all runs are done.
-class TCollector : public benchmark::BenchmarkReporter {
- public:
-  bool ReportContext(const Context&) override { return true; }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type == Run::RT_Aggregate) continue;
-      Times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-      if (const auto it = r.counters.find("copies"); it != r.counters.end())
-        Ratios[r.run_name.function_name] = it->second.value;
-    }
-  }
-  double Mean(const std::string& name) const {
-    const auto it = Times.find(name);
-    if (it == Times.end() || it->second.empty()) return 0;
-    double sum = 0;
-    for (double t : it->second) sum += t;
-    return sum / double(it->second.size());
-  }
-  std::map<std::string, std::vector<double>> Times;
-  std::map<std::string, double> Ratios;
-};
 
 struct TWork {
   std::string Name;
