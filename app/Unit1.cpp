@@ -238,13 +238,18 @@ void TForm1::AdvancePictureIndex() {
   PictureIndex = AdvancedPictureIndex(PictureIndex);
 }
 
-std::string TForm1::NextPictureName() const {
-  if (FPictureNames.empty()) return {};
-  int index = PictureIndex;
+bool TForm1::SkipFailedPictures(int& index) const {
+  // A picture that failed to load was reported once; pass over it now.
   for (size_t tries = 0; FFailedNames.count(FPictureNames[size_t(index)]); ++tries) {
-    if (tries == FPictureNames.size()) return {};
+    if (tries == FPictureNames.size()) return false;  // none of them loads
     index = AdvancedPictureIndex(index);
   }
+  return true;
+}
+
+std::string TForm1::NextPictureName() const {
+  int index = PictureIndex;
+  if (FPictureNames.empty() || !SkipFailedPictures(index)) return {};
   return FPictureNames[size_t(index)];
 }
 
@@ -279,12 +284,7 @@ void TForm1::ReadAheadNextPicture() noexcept {
 
 void TForm1::LoadNextPicture() {
   FCurrentName.clear();
-  if (FPictureNames.empty()) return;
-  // A picture that failed to load was reported once; pass over it now.
-  for (size_t tries = 0; FFailedNames.count(FPictureNames[size_t(PictureIndex)]); ++tries) {
-    if (tries == FPictureNames.size()) return;  // none of them loads
-    AdvancePictureIndex();
-  }
+  if (FPictureNames.empty() || !SkipFailedPictures(PictureIndex)) return;
   FCurrentName = FPictureNames[size_t(PictureIndex)];
   const std::string path = FPictureFolder + FCurrentName;
   try {

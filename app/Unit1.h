@@ -104,6 +104,9 @@ class TForm1 : public TForm {
   void FitViewToScreen();
   int AdvancedPictureIndex(int index) const;
   void AdvancePictureIndex();
+  // Moves index past the pictures that failed to load; false when every
+  // picture has.
+  bool SkipFailedPictures(int& index) const;
   std::string NextPictureName() const;
   std::unique_ptr<TGraphic> LoadPicture(const std::string& path) const;
   void ReadAheadNextPicture() noexcept;
