@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "framework/DisplayLoss.h"
 #include "framework/Keys.h"
 #include "framework/SignalWatcher.h"
 #include "framework/TickCount.h"
@@ -44,11 +45,12 @@ bool IsHeadless(std::string_view driver) {
 // itself, SDL falls back to a driver that shows nothing and the program runs
 // unseen. Wayland is left out where libwayland has no socket to look for
 // (it would say so on standard error itself).
-std::string DisplayDrivers() {
+std::string DisplayDrivers(TApplication::TDisplayKind kind) {
   std::string list;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string_view name = SDL_GetVideoDriver(i);
     if (IsHeadless(name)) continue;
+    if (kind == TApplication::TDisplayKind::X11 && name != "x11") continue;
     if (name == "wayland" && !IsSet("WAYLAND_DISPLAY") && !IsSet("WAYLAND_SOCKET") &&
         !IsSet("XDG_RUNTIME_DIR"))
       continue;
@@ -58,11 +60,13 @@ std::string DisplayDrivers() {
   return list;
 }
 
-std::string NoDisplayText() {
+std::string NoDisplayText(TApplication::TDisplayKind kind) {
   const auto describe = [](const char* variable) {
     return IsSet(variable) ? std::string(variable) + " is \"" + std::getenv(variable) + "\""
                            : std::string(variable) + " is not set";
   };
+  if (kind == TApplication::TDisplayKind::X11)
+    return "Cannot open an X11 display: " + describe("DISPLAY");
   return "Cannot open a display: " + describe("DISPLAY") + ", " + describe("WAYLAND_DISPLAY");
 }
 
@@ -93,7 +97,7 @@ std::string TApplication::TitleFromExecutable(const std::string& path) {
   return name;
 }
 
-TApplication::TApplication() {
+TApplication::TApplication(TDisplayKind display) {
   if (Application) throw std::logic_error("There is already an application object");
   ShowBox = ShowSdlBox;
   // SDL frees a thread's error text when one of its own threads ends; the
@@ -115,19 +119,20 @@ TApplication::TApplication() {
   SDL_GetVersion(&version);
   if (!driverAsked &&
       SDL_VERSIONNUM(version.major, version.minor, version.patch) >= SDL_VERSIONNUM(2, 0, 22)) {
-    const std::string drivers = DisplayDrivers();
-    if (drivers.empty()) throw std::runtime_error(NoDisplayText());
+    const std::string drivers = DisplayDrivers(display);
+    if (drivers.empty()) throw std::runtime_error(NoDisplayText(display));
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    if (!driverAsked) throw std::runtime_error(NoDisplayText());
+    if (!driverAsked) throw std::runtime_error(NoDisplayText(display));
     throw std::runtime_error(std::string("Cannot start the display: ") + SDL_GetError());
   }
   if (const char* driver = SDL_GetCurrentVideoDriver();
       !driverAsked && (!driver || IsHeadless(driver))) {
     SDL_Quit();
-    throw std::runtime_error(NoDisplayText());
+    throw std::runtime_error(NoDisplayText(display));
   }
+  EndAtOnceOnDisplayLoss();
   FWakeEvent = SDL_RegisterEvents(1);
   FTitle = TitleFromExecutable(ExecutablePath());
   TMessageQueue& queue = TMessageQueue::Instance();

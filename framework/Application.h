@@ -36,7 +36,10 @@ class TApplication : public TMessageTarget {
   // becomes the user-interface thread. Raises std::runtime_error when SDL
   // cannot start, and when no display can be opened: a driver that shows
   // nothing (dummy, offscreen) is used only when SDL_VIDEODRIVER asks for it.
-  TApplication();
+  // With X11 only SDL's X11 driver is tried: a form can adopt a foreign
+  // window only there.
+  enum class TDisplayKind { Any, X11 };
+  explicit TApplication(TDisplayKind display = TDisplayKind::Any);
   ~TApplication() override;
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;

@@ -1,13 +1,16 @@
 #include "framework/Files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -16,32 +19,6 @@
 
 namespace vemlo {
 namespace {
-
-// The desktop's error code for a system error and its text, followed by the
-// folder and the system's own words.
-EInOutError InOutError(int error, const std::filesystem::path& folder) {
-  const auto make = [&](int code, const std::string& text) {
-    return EInOutError(
-        code, text + " (folder \"" + folder.string() + "\": " + std::strerror(error) + ")");
-  };
-  switch (error) {
-    case ENOENT:
-      return make(2, "File not found");
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case EINVAL:
-      return make(3, "Invalid filename");
-    case EMFILE:
-    case ENFILE:
-      return make(4, "Too many open files");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return make(5, "File access denied");
-    default:
-      return make(error, "I/O error " + std::to_string(error));
-  }
-}
 
 // "." + the target's name, shortened to stay within the length a name may
 // have, + ".": how ReplaceFileContents names its temporaries.
@@ -85,8 +62,44 @@ std::filesystem::path ExecutableFolder() {
   return exe.parent_path();
 }
 
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  std::array<char, 4096> buffer{};
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && *found->pw_dir) {
+    return found->pw_dir;
+  }
+  return {};
+}
+
+EInOutError FolderError(int error, const std::filesystem::path& folder) {
+  const auto make = [&](int code, const std::string& text) {
+    return EInOutError(
+        code, text + " (folder \"" + folder.string() + "\": " + std::strerror(error) + ")");
+  };
+  switch (error) {
+    case ENOENT:
+      return make(2, "File not found");
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+      return make(3, "Invalid filename");
+    case EMFILE:
+    case ENFILE:
+      return make(4, "Too many open files");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return make(5, "File access denied");
+    default:
+      return make(error, "I/O error " + std::to_string(error));
+  }
+}
+
 void CreateDir(const std::filesystem::path& folder) {
-  if (::mkdir(folder.c_str(), 0777) != 0) throw InOutError(errno, folder);
+  if (::mkdir(folder.c_str(), 0777) != 0) throw FolderError(errno, folder);
 }
 
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {

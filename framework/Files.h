@@ -31,6 +31,13 @@ class EFCreateError : public std::runtime_error {
 // The folder of the running executable, without a trailing separator.
 std::filesystem::path ExecutableFolder();
 
+// The user's home folder: $HOME, else the one the user database gives;
+// empty when neither says.
+std::string HomeFolder();
+
+// The error of a system error number on folder, as CreateDir raises it.
+EInOutError FolderError(int error, const std::filesystem::path& folder);
+
 // Creates the folder (its parent must exist). Raises EInOutError.
 void CreateDir(const std::filesystem::path& folder);
 

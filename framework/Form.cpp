@@ -16,12 +16,14 @@ TForm::TForm() : TWinControl(nullptr) {
 
 TForm::~TForm() {
   if (Application) Application->RemoveForm(this);
+  if (FAdopted) ReleaseForeignWindow(FAdopted);
   if (FWindow) SDL_DestroyWindow(FWindow);
+  if (FWakeWindow) SDL_DestroyWindow(FWakeWindow);
 }
 
 void TForm::SetCaption(const std::string& caption) {
   FCaption = caption;
-  if (FWindow) SDL_SetWindowTitle(FWindow, FCaption.c_str());
+  if (FWindow && !FAdopted) SDL_SetWindowTitle(FWindow, FCaption.c_str());
 }
 
 void TForm::CreateWindow() {
@@ -45,10 +47,26 @@ void TForm::CreateWindow() {
   if (!FWindow) throw std::runtime_error(std::string("Cannot create window: ") + SDL_GetError());
 }
 
+void TForm::AdoptWindow(TWindowId id) {
+  if (FWindow) throw EForeignWindow("A form draws into one window only");
+  FWindow = AdoptForeignWindow(id, [self = Handle()] { PostMessage(self, WM_CLOSE); });
+  FAdopted = id;
+  // Another thread wakes the loop through SDL, which sends a message to its
+  // newest window; one sent to an adopted window would reach the program
+  // that made it. The newest is then this one, which is never shown.
+  FWakeWindow = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  if (!FWakeWindow) throw EForeignWindow(std::string("Cannot create a window: ") + SDL_GetError());
+  int w = 0, h = 0;
+  SDL_GetWindowSize(FWindow, &w, &h);
+  WindowResized(w, h);
+}
+
 void TForm::Show() {
   CreateWindow();
-  SDL_ShowWindow(FWindow);
-  SDL_RaiseWindow(FWindow);
+  if (!FAdopted) {
+    SDL_ShowWindow(FWindow);
+    SDL_RaiseWindow(FWindow);
+  }
   FShown = true;
   int w = 0, h = 0;
   SDL_GetWindowSize(FWindow, &w, &h);
@@ -65,12 +83,12 @@ void TForm::Close() {
     Application->Terminate();
     return;
   }
-  if (FWindow) SDL_HideWindow(FWindow);
+  if (FWindow && !FAdopted) SDL_HideWindow(FWindow);
   FShown = false;
 }
 
 void TForm::Restore() {
-  if (!FWindow) return;
+  if (!FWindow || FAdopted) return;
   SDL_RestoreWindow(FWindow);
   SDL_ShowWindow(FWindow);
   SDL_RaiseWindow(FWindow);
@@ -83,6 +101,7 @@ void TForm::WindowResized(int width, int height) {
   if (width == Width() && height == Height()) return;
   SetBounds(Left(), Top(), width, height);
   Invalidate();
+  if (OnResize) OnResize(this);
 }
 
 void TForm::WndProc(TMessage& message) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/Control.h"
+#include "framework/ForeignWindow.h"
 
 struct SDL_Window;
 
@@ -39,9 +40,19 @@ class TForm : public TWinControl {
   void Restore();
   bool WindowShown() const { return FWindow != nullptr && FShown; }
 
+  // Draws into another program's X11 window from now on, instead of a
+  // window of the form's own: the form takes that window's size and follows
+  // it, and leaves the window itself (its place, title, stacking and
+  // cursor) to its owner. Before Show; raises EForeignWindow. Should that
+  // window be destroyed first, the form is closed.
+  void AdoptWindow(TWindowId id);
+  bool Adopted() const { return FAdopted != 0; }
+
   std::function<void(TObject* Sender)> OnCreate;
   std::function<void(TObject* Sender)> OnShow;
   std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+  // The window's size changed (the form has its new size).
+  std::function<void(TObject* Sender)> OnResize;
 
   // Copies control's surface, through region (control coordinates), onto the
   // form's surface and presents that area. For the form itself, its
@@ -72,6 +83,9 @@ class TForm : public TWinControl {
   TBorderStyle FBorderStyle = TBorderStyle::bsSizeable;
   TWindowState FWindowState = TWindowState::wsNormal;
   SDL_Window* FWindow = nullptr;
+  TWindowId FAdopted = 0;  // the foreign window drawn into, or 0
+  // With an adopted window: a hidden one of our own, for SDL's wake-ups.
+  SDL_Window* FWakeWindow = nullptr;
   bool FShown = false;
 };
 

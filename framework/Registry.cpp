@@ -62,18 +62,6 @@ std::optional<std::string> TryStore(const std::filesystem::path& file,
   return std::nullopt;
 }
 
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  std::array<char, 4096> buffer{};
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-      found->pw_dir && *found->pw_dir) {
-    return found->pw_dir;
-  }
-  return {};
-}
-
 }  // namespace
 
 // The file as the registry last read or wrote it.
