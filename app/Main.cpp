@@ -1,6 +1,8 @@
 // vemlo-slideshow: the program entry. The command line is read before any
-// window exists, so that --help and --version need no display.
+// window exists, so that --help and --version need no display; so is the
+// window a screensaver hands over in XSCREENSAVER_WINDOW.
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <utility>
@@ -21,9 +23,17 @@ int main(int argc, char** argv) {
       std::cerr << commandLine.Err;
       return commandLine.ExitCode;
     }
-    vemlo::TApplication application;
+    vemlo::TSlideshowOptions options = *commandLine.Options;
+    try {
+      vemlo::ResolveScreensaverWindow(options, std::getenv("XSCREENSAVER_WINDOW"));
+    } catch (const vemlo::EUsageError& e) {
+      std::cerr << vemlo::UsageErrorText("vemlo-slideshow", e.what());
+      return vemlo::UsageExitCode;
+    }
+    using TDisplayKind = vemlo::TApplication::TDisplayKind;
+    vemlo::TApplication application(options.Screensaver() ? TDisplayKind::X11 : TDisplayKind::Any);
     vemlo::TSlideshowSetup setup = vemlo::TSlideshowSetup::Defaults();
-    setup.Options = *commandLine.Options;
+    setup.Options = options;
     application.CreateForm<vemlo::TForm1>(std::move(setup));
     application.Run();
     return 0;

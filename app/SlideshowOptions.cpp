@@ -11,8 +11,8 @@ const char* const Program = "vemlo-slideshow";
 
 // The help's first lines.
 const char* const Usage =
-    "Usage: vemlo-slideshow [--folder DIR] [--fit] [--interval SECONDS] [--help] "
-    "[--version]\n\n"
+    "Usage: vemlo-slideshow [--folder DIR] [--fit] [--interval SECONDS] [--window-id ID | "
+    "--root] [--help] [--version]\n\n"
     "Shows pictures full-screen, one after another, each brought in by a transition.\n"
     "Any key, a mouse button or a large mouse movement ends it.\n";
 
@@ -48,6 +48,44 @@ uint32_t ParseInterval(const std::string& text) {
   return uint32_t(ms);
 }
 
+// An X11 window id: decimal, or hexadecimal after "0x".
+uint64_t ParseWindowId(const std::string& what, const std::string& text) {
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = hex ? text.substr(2) : text;
+  const char* const allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
+  uint64_t id = 0;
+  bool valid = !digits.empty() && digits.find_first_not_of(allowed) == std::string::npos;
+  for (size_t i = 0; valid && i < digits.size(); ++i) {
+    const char c = digits[i];
+    const unsigned digit = c <= '9' ? unsigned(c - '0') : unsigned((c | 0x20) - 'a' + 10);
+    id = id * (hex ? 16 : 10) + digit;
+    valid = id <= 0xFFFFFFFF;  // X11 ids are 32 bits
+  }
+  if (!valid || id == 0)
+    throw EUsageError(what + " needs an X11 window id, decimal or 0x hex, not '" + text + "'");
+  return id;
+}
+
+// xscreensaver's programs take their long options after one dash.
+std::vector<std::string> WithTwoDashes(const std::vector<std::string>& args) {
+  std::vector<std::string> result;
+  bool isValue = false;  // the option before takes this argument as its value
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!isValue && arg == "--") {
+      result.insert(result.end(), args.begin() + std::ptrdiff_t(i), args.end());
+      break;
+    }
+    const bool oneDash =
+        !isValue && (arg == "-root" || arg == "-window-id" || arg.starts_with("-window-id="));
+    result.push_back(oneDash ? "-" + arg : arg);
+    const std::string& option = result.back();
+    isValue =
+        !isValue && (option == "--folder" || option == "--interval" || option == "--window-id");
+  }
+  return result;
+}
+
 }  // namespace
 
 TSlideshowCommandLine ParseSlideshowCommandLine(const std::vector<std::string>& args) {
@@ -55,7 +93,10 @@ TSlideshowCommandLine ParseSlideshowCommandLine(const std::vector<std::string>& 
   TOptionReader reader(Program, std::string(Program) + " " + VEMLO_VERSION, Usage, 22);
   reader.Footer(
       "With no options the slideshow shows the pictures of the folder vemlo beside the\n"
-      "program, with the pause between pictures kept in its settings.");
+      "program, with the pause between pictures kept in its settings.\n\n"
+      "With --window-id, --root or the variable XSCREENSAVER_WINDOW set, it is a screensaver:\n"
+      "it draws into that window, each picture fitted to it, leaves input alone and ends on\n"
+      "SIGTERM.");
   reader.Text(
       "--folder",
       [&](const std::string& text) {
@@ -67,7 +108,20 @@ TSlideshowCommandLine ParseSlideshowCommandLine(const std::vector<std::string>& 
   reader.Text(
       "--interval", [&](const std::string& text) { o.IntervalMs = ParseInterval(text); }, "SECONDS",
       "pause SECONDS (such as 2 or 0.5) between pictures");
-  return reader.Read(args, o);
+  reader.Text(
+      "--window-id",
+      [&](const std::string& text) { o.WindowId = ParseWindowId("--window-id", text); }, "ID",
+      "draw into the X11 window ID (a screensaver's), not a window of its own");
+  reader.Flag("--root", o.Root, "draw into the root window (a screensaver's, when it gives one)");
+  return reader.Read(WithTwoDashes(args), o, [&] {
+    if (o.WindowId && o.Root) throw EUsageError("--window-id and --root cannot be used together");
+  });
+}
+
+void ResolveScreensaverWindow(TSlideshowOptions& options, const char* xscreensaverWindow) {
+  if (options.WindowId || !xscreensaverWindow || !*xscreensaverWindow) return;
+  options.WindowId = ParseWindowId("XSCREENSAVER_WINDOW", xscreensaverWindow);
+  options.Root = false;
 }
 
 }  // namespace vemlo

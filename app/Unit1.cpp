@@ -8,6 +8,7 @@
 #include "effects/Random.h"
 #include "framework/Application.h"
 #include "framework/Files.h"
+#include "framework/ForeignWindow.h"
 #include "framework/Graphics.h"
 #include "framework/Registry.h"
 #include "framework/Screen.h"
@@ -80,7 +81,12 @@ void CheckPictureMemory(const TGraphicFacts& facts, TRect fitScreen) {
 }
 
 TSlideshowSetup TSlideshowSetup::Defaults() {
-  return {ExecutableFolder(), TRegistry::DefaultSettingsPath(), EmbeddedPictures(), {}, true};
+  return {ExecutableFolder(),
+          TPicturesFolderFallbacks::FromEnvironment(),
+          TRegistry::DefaultSettingsPath(),
+          EmbeddedPictures(),
+          {},
+          true};
 }
 
 TForm1::TForm1(TSlideshowSetup setup) : FSetup(std::move(setup)) {
@@ -107,6 +113,12 @@ TForm1::TForm1(TSlideshowSetup setup) : FSetup(std::move(setup)) {
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnShow = [this](TObject* sender) { FormShow(sender); };
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+
+  if (FSetup.Options.Screensaver()) {
+    const TSlideshowOptions& options = FSetup.Options;
+    AdoptWindow(options.WindowId ? *options.WindowId : RootWindowId());
+    OnResize = [this](TObject*) { FitViewToWindow(); };
+  }
 }
 
 TForm1::~TForm1() {
@@ -114,7 +126,7 @@ TForm1::~TForm1() {
 }
 
 std::string TForm1::PicturesFolder() const {
-  return (FSetup.ProgramFolder / "vemlo").string();
+  return (FPicturesFolder.empty() ? FSetup.ProgramFolder / "vemlo" : FPicturesFolder).string();
 }
 
 std::string TForm1::PicturePath(int n) const {
@@ -136,23 +148,27 @@ void TForm1::FormCreate(TObject*) {
 
   // One slideshow at a time: a running one is brought back instead. The
   // quit request ends this one as its message loop starts, before its
-  // window is ever shown.
-  const std::string title = Application->Title();
-  if (TSingleInstance::RestoreRunningInstance(title)) {
-    Application->Terminate();
-  } else {
-    FInstance = std::make_unique<TSingleInstance>(
-        title, [window = Handle()] { PostMessage(window, CM_RESTORE); });
+  // window is ever shown. Screensavers run one per screen, and a preview.
+  const TSlideshowOptions& options = FSetup.Options;
+  if (!options.Screensaver()) {
+    const std::string title = Application->Title();
+    if (TSingleInstance::RestoreRunningInstance(title))
+      Application->Terminate();
+    else
+      FInstance = std::make_unique<TSingleInstance>(
+          title, [window = Handle()] { PostMessage(window, CM_RESTORE); });
   }
 
   // An interval given for this run replaces the stored one, which is then
   // neither read nor written.
-  const TSlideshowOptions& options = FSetup.Options;
   const uint32_t interval =
       options.IntervalMs ? *options.IntervalMs : IntervalOfSeconds(ReadSecondsSetting());
   // A folder of the user's own is never written to.
   if (!options.Folder) WritePictures();
-  if (options.Fit) FitViewToScreen();
+  if (options.Screensaver())
+    FitViewToWindow();
+  else if (options.Fit)
+    FitViewToScreen();
   FPictureNames.clear();
   LoadPictureList(options.Folder ? options.Folder->string() : PicturesFolder());
   Timer1->SetInterval(interval);
@@ -162,7 +178,17 @@ void TForm1::FormCreate(TObject*) {
 
 void TForm1::FitViewToScreen() {
   const TRect screen = ScreenRect();
-  FFitScreen = {0, 0, screen.Width(), screen.Height()};
+  FitView(screen.Width(), screen.Height());
+}
+
+// The pictures that follow are fitted to the window's new size; the one
+// shown is stretched to it until then.
+void TForm1::FitViewToWindow() {
+  FitView(std::max(ClientWidth(), 1), std::max(ClientHeight(), 1));
+}
+
+void TForm1::FitView(int width, int height) {
+  FFitScreen = {0, 0, width, height};
   TransitionView1->SetAutoSize(false);
   TransitionView1->SetStretch(true);
   TransitionView1->SetStretchFine(true);
@@ -200,9 +226,8 @@ int TForm1::ReadSecondsSetting() {
 }
 
 void TForm1::WritePictures() {
-  const std::filesystem::path folder = PicturesFolder();
-  std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) CreateDir(folder);
+  FPicturesFolder = MakePicturesFolder(FSetup.ProgramFolder, FSetup.Fallbacks);
+  FPicturesShare = std::make_unique<TSharedFolder>(FPicturesFolder);
   for (int n = 1; n <= PictureCount; ++n)
     JpegResToFile("SRC" + std::to_string(n), "JPEG", PicturePath(n));
 }
@@ -288,9 +313,13 @@ void TForm1::LoadNextPicture() {
   FCurrentName = FPictureNames[size_t(PictureIndex)];
   const std::string path = FPictureFolder + FCurrentName;
   try {
-    // Read ahead on its thread, or read now.
-    TransitionView1->Picture().SetGraphic(FReadAhead.Name() == path ? FReadAhead.Take()
-                                                                    : LoadPicture(path));
+    // Read ahead on its thread, or read now; again when it was fitted to a
+    // window that has changed its size since.
+    std::unique_ptr<TGraphic> graphic = FReadAhead.Name() == path ? FReadAhead.Take() : nullptr;
+    if (graphic && !IsRectEmpty(FFitScreen) &&
+        (graphic->Width() != FFitScreen.Width() || graphic->Height() != FFitScreen.Height()))
+      graphic.reset();
+    TransitionView1->Picture().SetGraphic(graphic ? std::move(graphic) : LoadPicture(path));
   } catch (...) {
     FFailedNames.insert(FCurrentName);
     FCurrentName.clear();
@@ -309,10 +338,13 @@ void TForm1::StartRandomTransition() {
 }
 
 void TForm1::FormShow(TObject*) {
-  Application->OnMessage = [this](TMessage& msg, bool& handled) {
-    FilterInputMessage(msg, handled);
-  };
-  TApplication::ShowCursor(false);
+  // A screensaver's input and cursor are the screensaver's.
+  if (!FSetup.Options.Screensaver()) {
+    Application->OnMessage = [this](TMessage& msg, bool& handled) {
+      FilterInputMessage(msg, handled);
+    };
+    TApplication::ShowCursor(false);
+  }
   // After a failed start-up the window stays black: no ticks, no errors.
   if (FStartedUp) Timer1->SetEnabled(true);
   TransitionView1->StartTransition();
@@ -345,6 +377,8 @@ void TForm1::WndProc(TMessage& message) {
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
   if (FSetup.Options.Folder) return;  // nothing of ours was written there
+  // Another slideshow still shows them.
+  if (FPicturesShare && !FPicturesShare->Last()) return;
   for (int n = 1; n <= PictureCount; ++n) DeleteFile(PicturePath(n));
 }
 

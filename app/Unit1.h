@@ -12,6 +12,12 @@
 // pictures are then neither written nor deleted), every picture fitted to
 // the screen, another pause between pictures. The next picture is read and
 // decoded on a thread of its own during the pause.
+//
+// As a screensaver the window is another program's: each picture is fitted
+// to it, whatever its size, and to its new size when it changes; input is
+// left to that program, and several slideshows may run at once. The
+// pictures folder (see PicturesFolder.h) is shared by the slideshows that
+// use it: the last to close deletes the sixteen pictures.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,10 +29,12 @@
 #include <vector>
 
 #include "app/PictureReadAhead.h"
+#include "app/PicturesFolder.h"
 #include "app/SlideshowOptions.h"
 #include "framework/Form.h"
 #include "framework/Graphics.h"
 #include "framework/Resources.h"
+#include "framework/SharedFolder.h"
 #include "framework/SingleInstance.h"
 #include "framework/Timer.h"
 #include "view/TransitionView.h"
@@ -36,12 +44,14 @@ namespace vemlo {
 // Where the slideshow finds what it uses; tests put these elsewhere.
 struct TSlideshowSetup {
   std::filesystem::path ProgramFolder;  // the pictures folder goes beside it
+  TPicturesFolderFallbacks Fallbacks;   // where it goes when it cannot
   std::filesystem::path SettingsFile;
   std::span<const TResourceEntry> Resources;
   TSlideshowOptions Options;  // from the command line; none by default
   bool ReadAhead = true;      // read the next picture during the pause
 
-  // The executable's folder, the user's settings file, the embedded pictures.
+  // The executable's folder and the environment's fallbacks, the user's
+  // settings file, the embedded pictures.
   static TSlideshowSetup Defaults();
 };
 
@@ -94,7 +104,8 @@ class TForm1 : public TForm {
   const std::string& PictureFolder() const { return FPictureFolder; }
   const std::string& CurrentName() const { return FCurrentName; }
   const TPictureReadAhead& ReadAhead() const { return FReadAhead; }
-  // The folder of the sixteen pictures and the path of picture n (1 to 16).
+  // The folder of the sixteen pictures (once the form is created) and the
+  // path of picture n (1 to 16).
   std::string PicturesFolder() const;
   std::string PicturePath(int n) const;
 
@@ -102,6 +113,8 @@ class TForm1 : public TForm {
   int ReadSecondsSetting();
   void WritePictures();
   void FitViewToScreen();
+  void FitViewToWindow();
+  void FitView(int width, int height);
   int AdvancedPictureIndex(int index) const;
   void AdvancePictureIndex();
   // Moves index past the pictures that failed to load; false when every
@@ -121,6 +134,8 @@ class TForm1 : public TForm {
   bool FStartedUp = false;             // start-up got as far as loading the first picture
   bool FMouseRefTaken = false;
   std::unique_ptr<TSingleInstance> FInstance;
+  std::filesystem::path FPicturesFolder;          // where the sixteen pictures are written
+  std::unique_ptr<TSharedFolder> FPicturesShare;  // held while they are
   TRect FFitScreen;              // with --fit: the screen each picture is fitted to
   bool FTickWaiting = false;     // a tick came while the next picture was still loading
   TPictureReadAhead FReadAhead;  // last: stopped before anything it uses goes

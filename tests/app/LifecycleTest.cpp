@@ -13,6 +13,7 @@
 #include "app/EmbeddedPictures.h"
 #include "app/Unit1.h"
 #include "framework/Application.h"
+#include "framework/SharedFolder.h"
 #include "framework/SingleInstance.h"
 #include "framework/TickCount.h"
 
@@ -30,7 +31,7 @@ class Lifecycle : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "program");
-    setup = {root / "program", root / "settings.reg", EmbeddedPictures(), {}, true};
+    setup = {root / "program", {}, root / "settings.reg", EmbeddedPictures(), {}, true};
   }
   void TearDown() override {
     app.reset();
@@ -110,6 +111,41 @@ TEST_F(Lifecycle, ATerminationSignalClosesTheSlideshowAndDeletesItsPictures) {
   for (int n = 1; n <= 16; ++n) EXPECT_FALSE(fs::exists(form->PicturePath(n))) << n;
   app.reset();
   std::signal(SIGTERM, saved);
+}
+
+TEST_F(Lifecycle, PicturesAnotherSlideshowStillSharesStayWhenOneCloses) {
+  Start();
+  form->Show();
+  const fs::path folder = form->PicturesFolder();
+  ASSERT_EQ(folder, root / "program" / "vemlo");
+  {
+    // Another slideshow showing the same folder.
+    TSharedFolder other(folder);
+    form->Close();
+    for (int n = 1; n <= 16; ++n) EXPECT_TRUE(fs::exists(form->PicturePath(n))) << n;
+  }
+  // With the other gone, the next to close is the last.
+  app.reset();
+  Start();
+  form->Show();
+  form->Close();
+  for (int n = 1; n <= 16; ++n) EXPECT_FALSE(fs::exists(form->PicturePath(n))) << n;
+}
+
+TEST_F(Lifecycle, PicturesGoToTheRuntimeFolderWhenNoneCanBeMadeBesideTheProgram) {
+  // A file where the program's folder would be: nothing can be made in it.
+  fs::remove_all(root / "program");
+  std::ofstream(root / "program") << "not a folder";
+  fs::create_directories(root / "runtime");
+  setup.Fallbacks.RuntimeFolder = (root / "runtime").string();
+  Start();
+  form->Show();
+  const fs::path folder = root / "runtime" / "vemlo-slideshow";
+  EXPECT_EQ(form->PicturesFolder(), folder);
+  EXPECT_EQ(form->PictureNames().size(), 16u);
+  EXPECT_EQ(form->CurrentName(), "01.jpg");
+  form->Close();
+  for (int n = 1; n <= 16; ++n) EXPECT_FALSE(fs::exists(form->PicturePath(n))) << n;
 }
 
 }  // namespace

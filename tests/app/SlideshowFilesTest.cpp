@@ -71,7 +71,7 @@ class SlideshowFiles : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root = pattern;
     fs::create_directories(root / "program");
-    setup = {root / "program", root / "settings.reg", EmbeddedPictures(), {}, true};
+    setup = {root / "program", {}, root / "settings.reg", EmbeddedPictures(), {}, true};
   }
   void TearDown() override {
     app.reset();

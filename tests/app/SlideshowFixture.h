@@ -33,7 +33,7 @@ class Slideshow : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "program");
-    setup = {root / "program", root / "settings.reg", EmbeddedPictures(), {}, true};
+    setup = {root / "program", {}, root / "settings.reg", EmbeddedPictures(), {}, true};
   }
   void TearDown() override {
     app.reset();

@@ -47,6 +47,68 @@ TEST(SlideshowOptions, ReadsEveryOption) {
   }
 }
 
+TEST(SlideshowOptions, AScreensaversWindowIsNamedWithOneDashOrTwo) {
+  const struct {
+    TArgs args;
+    std::optional<uint64_t> windowId;
+    bool root;
+    std::optional<std::filesystem::path> folder;
+  } cases[] = {
+      {{"--window-id", "0x1a00003"}, 0x1a00003, false, std::nullopt},
+      {{"--window-id=0X2A"}, 42, false, std::nullopt},
+      {{"-window-id", "12345"}, 12345, false, std::nullopt},
+      {{"-window-id=7"}, 7, false, std::nullopt},
+      {{"--window-id", "0xffffffff"}, 0xffffffff, false, std::nullopt},
+      {{"--window-id", "5", "-window-id", "6"}, 6, false, std::nullopt},
+      {{"--root"}, std::nullopt, true, std::nullopt},
+      {{"-root", "--fit"}, std::nullopt, true, std::nullopt},
+      // As an option's value it is a name like any other.
+      {{"--folder", "-root"}, std::nullopt, false, "-root"},
+      {{"--folder", "-window-id", "-root"}, std::nullopt, true, "-window-id"},
+  };
+  for (const auto& c : cases) {
+    const TSlideshowCommandLine r = ParseSlideshowCommandLine(c.args);
+    ASSERT_TRUE(r.Options) << Joined(c.args) << r.Err;
+    EXPECT_EQ(r.Options->WindowId, c.windowId) << Joined(c.args);
+    EXPECT_EQ(r.Options->Root, c.root) << Joined(c.args);
+    EXPECT_EQ(r.Options->Folder, c.folder) << Joined(c.args);
+    EXPECT_EQ(r.Options->Screensaver(), c.windowId || c.root) << Joined(c.args);
+  }
+}
+
+TEST(SlideshowOptions, XScreensaverWindowNamesTheWindowUnlessTheCommandLineDoes) {
+  const struct {
+    TArgs args;
+    const char* variable;
+    std::optional<uint64_t> windowId;
+    bool root;
+  } cases[] = {
+      {{}, nullptr, std::nullopt, false},
+      {{}, "", std::nullopt, false},
+      {{}, "0x400001", 0x400001, false},
+      {{}, "4194305", 4194305, false},
+      {{"--window-id", "5"}, "6", 5, false},
+      {{"--root"}, "0x123", 0x123, false},  // the screensaver's virtual root
+      {{"--root"}, nullptr, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    const TSlideshowCommandLine r = ParseSlideshowCommandLine(c.args);
+    ASSERT_TRUE(r.Options) << Joined(c.args);
+    TSlideshowOptions options = *r.Options;
+    ResolveScreensaverWindow(options, c.variable);
+    EXPECT_EQ(options.WindowId, c.windowId) << Joined(c.args) << (c.variable ? c.variable : "-");
+    EXPECT_EQ(options.Root, c.root) << Joined(c.args) << (c.variable ? c.variable : "-");
+  }
+  TSlideshowOptions options;
+  try {
+    ResolveScreensaverWindow(options, "junk");
+    FAIL() << "no error";
+  } catch (const EUsageError& e) {
+    EXPECT_STREQ(e.what(),
+                 "XSCREENSAVER_WINDOW needs an X11 window id, decimal or 0x hex, not 'junk'");
+  }
+}
+
 TEST(SlideshowOptions, HelpListsEveryOptionOnStandardOutput) {
   // --help wins over whatever else is on the line.
   for (const TArgs& args : {TArgs{"--help"}, TArgs{"--fit", "--help"}, TArgs{"x", "--help"}}) {
@@ -55,12 +117,12 @@ TEST(SlideshowOptions, HelpListsEveryOptionOnStandardOutput) {
     EXPECT_EQ(r.ExitCode, 0) << Joined(args);
     EXPECT_EQ(r.Err, "") << Joined(args);
     EXPECT_EQ(r.Out.rfind("Usage: vemlo-slideshow [--folder DIR] [--fit] [--interval SECONDS] "
-                          "[--help] [--version]\n",
+                          "[--window-id ID | --root] [--help] [--version]\n",
                           0),
               0u)
         << r.Out;
-    for (const char* option :
-         {"--folder DIR", "--fit", "--interval SECONDS", "--help", "--version"})
+    for (const char* option : {"--folder DIR", "--fit", "--interval SECONDS", "--window-id ID",
+                               "--root", "--help", "--version"})
       EXPECT_NE(r.Out.find("\n  " + std::string(option) + " "), std::string::npos)
           << option << " in\n"
           << r.Out;
@@ -81,10 +143,11 @@ TEST(SlideshowOptions, VersionIsTheProgramAndTheProjectVersion) {
 
 TEST(SlideshowOptions, RefusesWhatMakesNoSenseInOneLine) {
   const std::string seconds = "--interval needs a number of seconds, such as 2 or 0.5, not ";
-  const struct {
+  struct TCase {
     TArgs args;
     std::string what;
-  } cases[] = {
+  };
+  std::vector<TCase> cases = {
       {{"--bogus"}, "unrecognized option '--bogus'"},
       {{"-f"}, "unrecognized option '-f'"},
       {{"--fold", "x"}, "unrecognized option '--fold'"},
@@ -112,7 +175,17 @@ TEST(SlideshowOptions, RefusesWhatMakesNoSenseInOneLine) {
        "--interval takes at most 2147483.647 seconds, not '2147483.648'"},
       {{"--interval", "99999999999999999999999"},
        "--interval takes at most 2147483.647 seconds, not '99999999999999999999999'"},
+      {{"--window-id"}, "--window-id needs a value"},
+      {{"-window-id"}, "--window-id needs a value"},
+      {{"--root=1"}, "--root takes no value"},
+      {{"--fit", "--", "-root"}, "unexpected argument '-root'"},
+      {{"--root", "--window-id", "5"}, "--window-id and --root cannot be used together"},
   };
+  for (const char* id : {"abc", "0", "0x", "0x0", "-1", "+5", "0x1g", "12ab", "4294967296",
+                         "0x100000000", "99999999999999999999999", " 5"})
+    cases.push_back(
+        {{"--window-id", id},
+         "--window-id needs an X11 window id, decimal or 0x hex, not '" + std::string(id) + "'"});
   for (const auto& [args, what] : cases) {
     const TSlideshowCommandLine r = ParseSlideshowCommandLine(args);
     EXPECT_FALSE(r.Options) << Joined(args);

@@ -176,7 +176,7 @@ for signal in TERM INT HUP; do
   check "SIG$signal: the slideshow is shown" wait_for 10000 window_shown
   [ "$signal" = HUP ] && check "SIG$signal: an error box is open" wait_for 10000 find_message_box
   kill -s "$signal" "$first"
-  check "SIG$signal: it closes" wait_for 5000 closed
+  check "SIG$signal: it ends within a second" wait_for 1000 closed
   kill -KILL "$first" 2>/dev/null
   wait "$first" 2>/dev/null
   check "SIG$signal: with status 0" test $? = 0
