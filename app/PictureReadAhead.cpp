@@ -31,9 +31,11 @@ bool TPictureReadAhead::Loading() const {
 std::unique_ptr<TGraphic> TPictureReadAhead::Take() {
   FName.clear();
   std::future<std::unique_ptr<TGraphic>> result = std::move(FResult);
-  std::unique_ptr<TGraphic> graphic = result.get();  // may raise the load's error
+  // The thread lets go of the task (and with it, maybe, the last reference
+  // to the load's error) before the result or error is used here.
+  result.wait();
   Join();
-  return graphic;
+  return result.get();  // may raise the load's error
 }
 
 }  // namespace vemlo
