@@ -79,8 +79,8 @@ void BenchTick(benchmark::State& state) {
   const fs::path folder = PhotoFolder();
   TApplication app;
   app.SetTitle("vemlo-tick-bench-" + std::to_string(getpid()));
-  TSlideshowSetup setup{
-      folder / "program", {}, folder / "settings.reg", EmbeddedPictures(), {}, readAhead};
+  TSlideshowSetup setup{folder / "program", {}, folder / "settings.reg",
+                        EmbeddedPictures(), {}, readAhead};
   setup.Options.Folder = folder;
   setup.Options.Fit = fit;
   setup.Options.IntervalMs = TTimer::MaxWait;  // the bench ticks itself
