@@ -4,13 +4,18 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# make install: where to, and a staging root (DESTDIR) if any.
+PREFIX ?= /usr/local
+# The Debian packages `deps` installs: "build" (building, installing and
+# running) or "test" (that, and what the tests and benchmarks need).
+DEPS_SET ?= build
 
-.PHONY: all deps configure build test run bench asan tsan format clean
+.PHONY: all deps configure build test run bench asan tsan install uninstall format clean
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(DEPS_SET)
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -18,6 +23,7 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+test: DEPS_SET = test
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
@@ -27,6 +33,7 @@ run: build
 	  exit 1; fi
 	@$(BUILD)/app/vemlo-slideshow $(ARGS)
 
+bench: DEPS_SET = test
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target vemlo-bench vemlo-view-bench vemlo-jpeg-decode-bench vemlo-tick-bench
 	@$(BUILD)/bench/vemlo-bench
@@ -41,12 +48,23 @@ asan:
 
 # The threaded layers (framework and view) and the slideshow, whose next
 # picture is read on a thread of its own, under ThreadSanitizer.
+tsan: DEPS_SET = test
 tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVEMLO_SANITIZE=thread >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target framework_test view_test compose_test slideshow_test
 	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest -j $(JOBS) --output-on-failure -R '^(framework|view|compose|slideshow)\.'
 
+# Installs the programs, the library with its headers, CMake package and
+# vemlo.pc, the manual pages and the desktop and xscreensaver entries under
+# PREFIX (inside DESTDIR when set); `make uninstall` removes them again.
+install: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake -P $(BUILD)/vemlo-uninstall.cmake
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
