@@ -184,6 +184,46 @@ check_uninstalled() {
   check "folders not ours stay" test -d "$installed/bin"
 }
 
+# The installed slideshow, started by a user who cannot write beside it (as
+# root, the test runs it as nobody), keeps its pictures in that user's
+# runtime folder, shows them, and deletes them when SIGTERM ends it.
+# (as_user runs in the background job itself: its pid is the program's.)
+as_user() {
+  if [ "$(id -u)" -eq 0 ]; then
+    exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"
+  else
+    exec "$@"
+  fi
+}
+check_installed_slideshow() {
+  local user_dir=$work/user pid
+  mkdir -p "$user_dir/runtime" "$user_dir/home"
+  chmod 755 "$work" "$root"
+  chmod 700 "$user_dir/runtime"
+  chmod a-w "$installed/bin"
+  [ "$(id -u)" -eq 0 ] && chown -R nobody:nogroup "$user_dir"
+  start_xvfb 1280x1024 || return 1
+  as_user env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$user_dir/home" \
+    XDG_RUNTIME_DIR="$user_dir/runtime" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
+    "$installed/bin/vemlo-slideshow" 2>"$work/slideshow.log" &
+  pid=$!
+  local pictures=$user_dir/runtime/vemlo-slideshow
+  count() { ls "$pictures"/[01][0-9].jpg 2>/dev/null | wc -l; }
+  # The view sits at (176, 96); picture 1 fills it.
+  shown() { local c; c=$(pixel $((176 + 387)) $((96 + 300))); [ -n "$c" ] && [ "$c" != 0,0,0 ]; }
+  check "installed, run by a user who cannot write beside it: it shows a picture" wait_for 15000 shown
+  check "installed: its pictures are in the user's runtime folder" test "$(count)" = 16
+  check "installed: nothing was made beside it" test ! -e "$installed/bin/vemlo"
+  kill -TERM "$pid"
+  wait "$pid"
+  local status=$?
+  check "installed: SIGTERM ends it with status 0 (not $status)" test "$status" = 0
+  check "installed: and its pictures are deleted" test "$(count)" = 0
+  [ -s "$work/slideshow.log" ] && { echo "  its standard error:"; cat "$work/slideshow.log"; }
+  stop_xvfb
+  chmod u+w "$installed/bin"
+}
+
 export PKG_CONFIG_PATH=$installed/$libdir/pkgconfig
 check "cmake --install into $root" install_into_root
 [ "$failures" -eq 0 ] || exit 1
@@ -191,8 +231,7 @@ check_paths
 check_library
 check_files
 check_example
-# The installed slideshow run by a user who cannot write beside it goes
-# here, before the uninstall.
+check_installed_slideshow
 check "the uninstall" uninstall_from_root
 check_uninstalled
 
