@@ -119,9 +119,19 @@ TWindowId RootWindowId() {
 SDL_Window* AdoptForeignWindow(TWindowId id, std::function<void()> onGone) {
   RequireX11();
   if (!WindowExists(id)) throw EForeignWindow("There is no X11 window " + WindowIdText(id));
+  // Known before SDL first asks of it: should the window go even now, its
+  // errors tell onGone rather than end the process.
+  InstallErrorTrap();
+  TErrorTrap& trap = Trap();
+  {
+    std::lock_guard lock(trap.Lock);
+    trap.Adopted[id] = std::move(onGone);
+  }
   SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(uintptr_t(id)));
-  if (!window)
+  if (!window) {
+    ReleaseForeignWindow(id);
     throw EForeignWindow("Cannot draw into X11 window " + WindowIdText(id) + ": " + SDL_GetError());
+  }
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
@@ -135,10 +145,6 @@ SDL_Window* AdoptForeignWindow(TWindowId id, std::function<void()> onGone) {
     XSelectInput(display, info.info.x11.window, mask);
     XFlush(display);
   }
-  InstallErrorTrap();
-  TErrorTrap& trap = Trap();
-  std::lock_guard lock(trap.Lock);
-  trap.Adopted[id] = std::move(onGone);
   return window;
 }
 

@@ -166,10 +166,12 @@ check "two at once: the last deletes the pictures" test "$(pictures_left)" = 0
 kill "$left_pid"
 
 # The window goes first (its program ends): the slideshow ends as for SIGTERM.
-start_saver gone --window-id "$right_window" --interval 0.5
+kill "$right_pid"
+make_window 500 0 400 300
+start_saver gone --window-id "$WINDOW" --interval 0.5
 saver=$SAVER
 check "a window that goes: first a picture" wait_for 3000 fitted_in 500 0 400 300
-kill "$right_pid"
+kill "$WINDOW_PID"
 check "a window that goes: the slideshow ends" wait_for 3000 ended "$saver"
 wait "$saver"
 check "a window that goes: with status 0 and its pictures deleted" \
