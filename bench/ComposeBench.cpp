@@ -2,10 +2,13 @@
 // copy of the same size measured in the same run. Ratios, not times: these
 // machines are shared and their speed varies from minute to minute.
 //
-// Each style composes frames over a sweep of progress values (snapshot drawn
-// first, as the view does). Every iteration times one full-frame copy and
-// then one composed frame, back to back, so that both see the same machine;
-// the ratio of their sums is the style's cost.
+// One iteration is one whole sweep of a style over the progress values a
+// default run shows (step 4: 4, 8, ... 96), so that every value weighs the
+// same whatever the number of iterations. Each frame of the sweep is timed
+// right after one full-frame copy, back to back, so that both see the same
+// machine; the ratio of their sums is the style's cost ("copies"), and its
+// time per frame is reported beside it ("ms_per_frame"). Both counters go
+// into --benchmark_out's JSON as well.
 
 #include <benchmark/benchmark.h>
 
@@ -28,8 +31,10 @@ struct TSize {
   int Width, Height;
   std::string Label() const { return std::to_string(Width) + "x" + std::to_string(Height); }
 };
-const TSize Sizes[] = {{774, 600}, {1920, 1080}};
-const int SweepStep = 4;  // the view's default step: progress 4, 8, ... 96
+const TSize Sizes[] = {{774, 600}, {1920, 1080}, {3840, 2160}};
+const int SweepStep = 4;
+const TShowStyle FadeStyle =
+    *StyleOfName("Fade");  // the view's default step: progress 4, 8, ... 96
 
 TBitmap Gradient(int width, int height, int seed) {
   TBitmap b(width, height);
@@ -59,22 +64,26 @@ void BenchStyle(benchmark::State& state, TSize size, int style) {
   using TClock = std::chrono::steady_clock;
   TPictures p(size);
   TBitmap copyTarget(size.Width, size.Height);
-  int progress = 0;
   RandomSeed = 0;
   TClock::duration copying{}, composing{};
+  int64_t frames = 0;
   for (auto _ : state) {
-    progress = progress + SweepStep >= 100 ? SweepStep : progress + SweepStep;
-    const auto t0 = TClock::now();
-    copyTarget.Canvas().DrawBitmap(0, 0, p.Snapshot);
-    benchmark::DoNotOptimize(copyTarget.Pixels());
-    const auto t1 = TClock::now();
-    ComposeFrame(p.Frame, p.Snapshot, p.Image, style, SweepStep, progress);
-    benchmark::DoNotOptimize(p.Frame.Pixels());
-    composing += TClock::now() - t1;
-    copying += t1 - t0;
+    for (int progress = SweepStep; progress < 100; progress += SweepStep, ++frames) {
+      const auto t0 = TClock::now();
+      copyTarget.Canvas().DrawBitmap(0, 0, p.Snapshot);
+      benchmark::DoNotOptimize(copyTarget.Pixels());
+      const auto t1 = TClock::now();
+      ComposeFrame(p.Frame, p.Snapshot, p.Image, style, SweepStep, progress);
+      benchmark::DoNotOptimize(p.Frame.Pixels());
+      composing += TClock::now() - t1;
+      copying += t1 - t0;
+    }
   }
   state.counters["copies"] =
       copying.count() > 0 ? double(composing.count()) / double(copying.count()) : 0;
+  state.counters["ms_per_frame"] =
+      frames > 0 ? std::chrono::duration<double, std::milli>(composing).count() / double(frames)
+                 : 0;
 }
 
 std::string CopyName(const TSize& s) {
@@ -90,27 +99,31 @@ void RegisterAll() {
   for (int style = 1; style <= EffectCount; ++style)
     for (const TSize& s : Sizes)
       benchmark::RegisterBenchmark(StyleBenchName(s, style).c_str(), BenchStyle, s, style)
-          ->MinTime(0.05);
+          ->MinTime(0.2);
   for (const TSize& s : Sizes)
     benchmark::RegisterBenchmark(CopyName(s).c_str(), BenchCopy, s)->MinTime(0.1);
 }
 
 void PrintTable(const TCollector& c) {
-  std::printf("\nFrame composition cost as a ratio to one full-frame copy (same run)\n");
-  std::printf("%-5s %-58s", "style", "name");
-  for (const TSize& s : Sizes) std::printf(" %11s", s.Label().c_str());
+  std::printf(
+      "\nFrame composition cost as a ratio to one full-frame copy (same run), and its time per "
+      "frame\n");
+  std::printf("%-5s %-46s", "style", "name");
+  for (const TSize& s : Sizes) std::printf(" %19s", s.Label().c_str());
+  std::printf("\n%-52s", "");
+  for (size_t i = 0; i < std::size(Sizes); ++i) std::printf(" %8s %10s", "copies", "ms/frame");
   std::printf("\n");
   std::vector<double> base;
   for (const TSize& s : Sizes) base.push_back(c.Mean(CopyName(s)));
   std::vector<std::vector<double>> ratios(std::size(Sizes));
   for (int style = 1; style <= EffectCount; ++style) {
     if (c.Times.find(StyleBenchName(Sizes[0], style)) == c.Times.end()) continue;
-    std::printf("%5d %-58.58s", style, EffectTable[size_t(style)].Name);
+    std::printf("%5d %-46.46s", style, EffectTable[size_t(style)].Name);
     for (size_t i = 0; i < std::size(Sizes); ++i) {
-      const auto it = c.Ratios.find(StyleBenchName(Sizes[i], style));
-      const double ratio = it == c.Ratios.end() ? 0 : it->second;
+      const std::string name = StyleBenchName(Sizes[i], style);
+      const double ratio = c.Counter(name, "copies");
       ratios[i].push_back(ratio);
-      std::printf(" %11.2f", ratio);
+      std::printf(" %8.2f %10.3f", ratio, c.Counter(name, "ms_per_frame"));
     }
     std::printf("\n");
   }
@@ -118,8 +131,19 @@ void PrintTable(const TCollector& c) {
     if (ratios[i].empty()) continue;
     std::vector<double> r = ratios[i];
     std::sort(r.begin(), r.end());
-    std::printf("%s: copy %.3f ms; median style %.2f copies, costliest %.2f copies\n",
-                Sizes[i].Label().c_str(), base[i] / 1e6, r[r.size() / 2], r.back());
+    std::printf("%s: copy %.3f ms; median style %.2f copies, costliest %.2f copies, fade %.2f\n",
+                Sizes[i].Label().c_str(), base[i] / 1e6, r[r.size() / 2], r.back(),
+                c.Counter(StyleBenchName(Sizes[i], FadeStyle), "copies"));
+    // The ten costliest, by number.
+    std::vector<std::pair<double, int>> costliest;
+    for (int style = 1; style <= EffectCount; ++style)
+      if (c.Counters.count(StyleBenchName(Sizes[i], style)))
+        costliest.push_back({c.Counter(StyleBenchName(Sizes[i], style), "copies"), style});
+    std::sort(costliest.rbegin(), costliest.rend());
+    if (costliest.size() > 10) costliest.resize(10);
+    std::printf("  costliest:");
+    for (const auto& [ratio, style] : costliest) std::printf(" %d (%.2f)", style, ratio);
+    std::printf("\n");
   }
 }
 

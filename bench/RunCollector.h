@@ -1,8 +1,9 @@
 #pragma once
 
 // A benchmark reporter that collects the mean time per iteration of every
-// run by name, and each run's "copies" counter, and prints nothing itself:
-// a benchmark prints its own table once all runs are done.
+// run by name, and each run's counters ("copies" also on its own), and
+// prints nothing itself: a benchmark prints its own table once all runs are
+// done.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,8 @@ class TCollector : public benchmark::BenchmarkReporter {
     for (const Run& r : runs) {
       if (r.error_occurred || r.run_type == Run::RT_Aggregate) continue;  // own runs only
       Times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+      for (const auto& [counter, value] : r.counters)
+        Counters[r.run_name.function_name][counter] = value.value;
       if (const auto it = r.counters.find("copies"); it != r.counters.end())
         Ratios[r.run_name.function_name] = it->second.value;
     }
@@ -30,7 +33,15 @@ class TCollector : public benchmark::BenchmarkReporter {
     for (double t : it->second) sum += t;
     return sum / double(it->second.size());
   }
+  // A run's counter, 0 when it has none.
+  double Counter(const std::string& name, const std::string& counter) const {
+    const auto run = Counters.find(name);
+    if (run == Counters.end()) return 0;
+    const auto it = run->second.find(counter);
+    return it == run->second.end() ? 0 : it->second;
+  }
   std::map<std::string, std::vector<double>> Times;
+  std::map<std::string, std::map<std::string, double>> Counters;
   std::map<std::string, double> Ratios;
 };
 

@@ -20,6 +20,10 @@ namespace {
 
 // The mark of the styles whose procedures work on 32-bit pixels themselves.
 constexpr bool Uses32BitPixels = true;
+// The mark of those that read the frame or write its pixels directly.
+constexpr bool ReadsFrame = true;
+// The mark of those that draw through many small rectangles.
+constexpr bool Fragmented = true;
 
 }  // namespace
 
@@ -82,8 +86,8 @@ const std::array<TEffect, EffectCount + 1> EffectTable = {{
     {"Reveal out from centre", RevealOutFromCentre},  // 53
     {"Reveal in to centre", RevealInToCentre},  // 54
     {"Quarters Reveal in to middle", QuartersRevealInToMiddle},  // 55
-    {"Quarters Expand to middle", QuartersExpandToMiddle},  // 56
-    {"Quarters Slide in to middle", QuartersSlideInToMiddle},  // 57
+    {"Quarters Expand to middle", QuartersExpandToMiddle, false, nullptr, false, Fragmented},  // 56
+    {"Quarters Slide in to middle", QuartersSlideInToMiddle, false, nullptr, false, Fragmented},  // 57
     {"Curved Reveal from left", CurvedRevealFromLeft},  // 58
     {"Curved Reveal from right", CurvedRevealFromRight},  // 59
     {"Bars in from right", BarsInFromRight},  // 60
@@ -97,41 +101,41 @@ const std::array<TEffect, EffectCount + 1> EffectTable = {{
     {"Uneven shred in to middle (horiz)", UnevenShredInToMiddleHoriz},  // 68
     {"Curved Reveal from top", CurvedRevealFromTop},  // 69
     {"Curved Reveal from bottom", CurvedRevealFromBottom},  // 70
-    {"Bars from bottom", BarsFromBottom},  // 71
-    {"Bars from top", BarsFromTop},  // 72
-    {"Bars top then bottom", BarsTopThenBottom},  // 73
-    {"Bars bottom then top", BarsBottomThenTop},  // 74
-    {"Bars from top and bottom", BarsFromTopAndBottom},  // 75
-    {"Unven shred from bottom", UnvenShredFromBottom},  // 76
-    {"Uneven shred from top", UnevenShredFromTop},  // 77
-    {"Uneven shred from horizon", UnevenShredFromHorizon},  // 78
-    {"Uneven shred in to horizon", UnevenShredInToHorizon},  // 79
+    {"Bars from bottom", BarsFromBottom, false, nullptr, false, Fragmented},  // 71
+    {"Bars from top", BarsFromTop, false, nullptr, false, Fragmented},  // 72
+    {"Bars top then bottom", BarsTopThenBottom, false, nullptr, false, Fragmented},  // 73
+    {"Bars bottom then top", BarsBottomThenTop, false, nullptr, false, Fragmented},  // 74
+    {"Bars from top and bottom", BarsFromTopAndBottom, false, nullptr, false, Fragmented},  // 75
+    {"Unven shred from bottom", UnvenShredFromBottom, false, nullptr, false, Fragmented},  // 76
+    {"Uneven shred from top", UnevenShredFromTop, false, nullptr, false, Fragmented},  // 77
+    {"Uneven shred from horizon", UnevenShredFromHorizon, false, nullptr, false, Fragmented},  // 78
+    {"Uneven shred in to horizon", UnevenShredInToHorizon, false, nullptr, false, Fragmented},  // 79
     {"Curved reveal from top left", CurvedRevealFromTopLeft},  // 80
     {"Curved reveal from top right", CurvedRevealFromTopRight},  // 81
     {"Curved reveal from bottom left", CurvedRevealFromBottomLeft},  // 82
     {"Curved reveal from bottom right", CurvedRevealFromBottomRight},  // 83
     {"Circular reveal from centre", CircularRevealFromCentre},  // 84
     {"Circular reveal to centre", CircularRevealToCentre},  // 85
-    {"Criss Cross reveal from bottom right", CrissCrossRevealFromBottomRight},  // 86
-    {"Criss Cross reveal from top right", CrissCrossRevealFromTopRight},  // 87
-    {"Criss Cross reveal from bottom left", CrissCrossRevealFromBottomLeft},  // 88
-    {"Criss Cross reveal from top left", CrissCrossRevealFromTopLeft},  // 89
-    {"Criss Cross reveal bounce from top left", CrissCrossRevealBounceFromTopLeft},  // 90
-    {"Criss Cross reveal bounce from bottom left", CrissCrossRevealBounceFromBottomLeft},  // 91
-    {"Criss Cross reveal bounce from top right", CrissCrossRevealBounceFromTopRight},  // 92
-    {"Criss Cross reveal bounce from bottom right", CrissCrossRevealBounceFromBottomRight},  // 93
-    {"Criss Cross reveal from right top and bottom", CrissCrossRevealFromRightTopAndBottom},  // 94
-    {"Criss Cross reveal from left top and bottom", CrissCrossRevealFromLeftTopAndBottom},  // 95
-    {"Criss Cross reveal from left right and bottom", CrissCrossRevealFromLeftRightAndBottom},  // 96
-    {"Criss Cross reveal from left right and top", CrissCrossRevealFromLeftRightAndTop},  // 97
-    {"Criss Cross reveal from top left right and bottom", CrissCrossRevealFromTopLeftRightAndBottom},  // 98
-    {"Criss Cross reveal from bottom left top right", CrissCrossRevealFromBottomLeftTopRight},  // 99
-    {"Uneven shred from bottom and right", UnevenShredFromBottomAndRight},  // 100
-    {"Uneven shred from top and right", UnevenShredFromTopAndRight},  // 101
+    {"Criss Cross reveal from bottom right", CrissCrossRevealFromBottomRight, false, nullptr, false, Fragmented},  // 86
+    {"Criss Cross reveal from top right", CrissCrossRevealFromTopRight, false, nullptr, false, Fragmented},  // 87
+    {"Criss Cross reveal from bottom left", CrissCrossRevealFromBottomLeft, false, nullptr, false, Fragmented},  // 88
+    {"Criss Cross reveal from top left", CrissCrossRevealFromTopLeft, false, nullptr, false, Fragmented},  // 89
+    {"Criss Cross reveal bounce from top left", CrissCrossRevealBounceFromTopLeft, false, nullptr, false, Fragmented},  // 90
+    {"Criss Cross reveal bounce from bottom left", CrissCrossRevealBounceFromBottomLeft, false, nullptr, false, Fragmented},  // 91
+    {"Criss Cross reveal bounce from top right", CrissCrossRevealBounceFromTopRight, false, nullptr, false, Fragmented},  // 92
+    {"Criss Cross reveal bounce from bottom right", CrissCrossRevealBounceFromBottomRight, false, nullptr, false, Fragmented},  // 93
+    {"Criss Cross reveal from right top and bottom", CrissCrossRevealFromRightTopAndBottom, false, nullptr, false, Fragmented},  // 94
+    {"Criss Cross reveal from left top and bottom", CrissCrossRevealFromLeftTopAndBottom, false, nullptr, false, Fragmented},  // 95
+    {"Criss Cross reveal from left right and bottom", CrissCrossRevealFromLeftRightAndBottom, false, nullptr, false, Fragmented},  // 96
+    {"Criss Cross reveal from left right and top", CrissCrossRevealFromLeftRightAndTop, false, nullptr, false, Fragmented},  // 97
+    {"Criss Cross reveal from top left right and bottom", CrissCrossRevealFromTopLeftRightAndBottom, false, nullptr, false, Fragmented},  // 98
+    {"Criss Cross reveal from bottom left top right", CrissCrossRevealFromBottomLeftTopRight, false, nullptr, false, Fragmented},  // 99
+    {"Uneven shred from bottom and right", UnevenShredFromBottomAndRight, false, nullptr, false, Fragmented},  // 100
+    {"Uneven shred from top and right", UnevenShredFromTopAndRight, false, nullptr, false, Fragmented},  // 101
     {"Uneven shred from bottom and left", UnevenShredFromBottomAndLeft},  // 102
-    {"Uneven shred from top and left", UnevenShredFromTopAndLeft},  // 103
-    {"Uneven shred from horiz and right", UnevenShredFromHorizAndRight},  // 104
-    {"Uneven shred from horiz and left", UnevenShredFromHorizAndLeft},  // 105
+    {"Uneven shred from top and left", UnevenShredFromTopAndLeft, false, nullptr, false, Fragmented},  // 103
+    {"Uneven shred from horiz and right", UnevenShredFromHorizAndRight, false, nullptr, false, Fragmented},  // 104
+    {"Uneven shred from horiz and left", UnevenShredFromHorizAndLeft, false, nullptr, false, Fragmented},  // 105
     {"Uneven shred from bottom and vert middle", UnevenShredFromBottomAndVertMiddle},  // 106
     {"Uneven shred from top and vert middle", UnevenShredFromTopAndVertMiddle},  // 107
     {"Uneven shred from centre", UnevenShredFromCentre},  // 108
@@ -143,32 +147,32 @@ const std::array<TEffect, EffectCount + 1> EffectTable = {{
     {"Diagonal sweep from top left bottom right anticlockwise", DiagonalSweepFromTopLeftBottomRightAnticlockwise},  // 114
     {"Diagonal sweep from top left bottom right clockwise", DiagonalSweepFromTopLeftBottomRightClockwise},  // 115
     {"Starburst clockwise from center", StarburstClockwiseFromCenter},  // 116
-    {"Triangular shred to top left", TriangularShredToTopLeft},  // 117
-    {"Fade", Fade, Uses32BitPixels},  // 118
-    {"Pivot from top left", PivotFromTopLeft, Uses32BitPixels},  // 119
-    {"Pivot from bottom left", PivotFromBottomLeft, Uses32BitPixels},  // 120
-    {"Pivot from top right", PivotFromTopRight, Uses32BitPixels},  // 121
-    {"Pivot from bottom right", PivotFromBottomRight, Uses32BitPixels},  // 122
+    {"Triangular shred to top left", TriangularShredToTopLeft, false, nullptr, ReadsFrame},  // 117
+    {"Fade", Fade, Uses32BitPixels, FadeInto, ReadsFrame},  // 118
+    {"Pivot from top left", PivotFromTopLeft, Uses32BitPixels, nullptr, ReadsFrame},  // 119
+    {"Pivot from bottom left", PivotFromBottomLeft, Uses32BitPixels, nullptr, ReadsFrame},  // 120
+    {"Pivot from top right", PivotFromTopRight, Uses32BitPixels, nullptr, ReadsFrame},  // 121
+    {"Pivot from bottom right", PivotFromBottomRight, Uses32BitPixels, nullptr, ReadsFrame},  // 122
     {"Speckle appear from right", SpeckleAppearFromRight},  // 123
     {"Speckle appear from left", SpeckleAppearFromLeft},  // 124
     {"Speckle appear from bottom", SpeckleAppearFromBottom},  // 125
     {"Speckle appear from top", SpeckleAppearFromTop},  // 126
     {"Random squares appear", RandomSquaresAppear},  // 127
-    {"Push right", PushRight},  // 128
-    {"Push left", PushLeft},  // 129
-    {"Push and squeeze right", PushAndSqueezeRight},  // 130
-    {"Push and squeeze left", PushAndSqueezeLeft},  // 131
-    {"Push down", PushDown},  // 132
-    {"Push up", PushUp},  // 133
-    {"Push and sqeeze down", PushAndSqeezeDown},  // 134
-    {"Push and sqeeze up", PushAndSqeezeUp},  // 135
-    {"Blind vertically", BlindVertically},  // 136
+    {"Push right", PushRight, false, PushRightInto, ReadsFrame},  // 128
+    {"Push left", PushLeft, false, PushLeftInto, ReadsFrame},  // 129
+    {"Push and squeeze right", PushAndSqueezeRight, false, PushAndSqueezeRightInto, ReadsFrame},  // 130
+    {"Push and squeeze left", PushAndSqueezeLeft, false, PushAndSqueezeLeftInto, ReadsFrame},  // 131
+    {"Push down", PushDown, false, PushDownInto, ReadsFrame},  // 132
+    {"Push up", PushUp, false, PushUpInto, ReadsFrame},  // 133
+    {"Push and sqeeze down", PushAndSqeezeDown, false, PushAndSqeezeDownInto, ReadsFrame},  // 134
+    {"Push and sqeeze up", PushAndSqeezeUp, false, PushAndSqeezeUpInto, ReadsFrame},  // 135
+    {"Blind vertically", BlindVertically, false, nullptr, false, Fragmented},  // 136
     {"Blind horizontally", BlindHorizontally},  // 137
     {"Uneven blind from left", UnevenBlindFromLeft},  // 138
     {"Uneven blind from right", UnevenBlindFromRight},  // 139
     {"Uneven blind from top", UnevenBlindFromTop},  // 140
     {"Uneven blind from bottom", UnevenBlindFromBottom},  // 141
-    {"Rectangular shred", RectangularShred},  // 142
+    {"Rectangular shred", RectangularShred, false, nullptr, false, Fragmented},  // 142
     {"Sweep clockwise", SweepClockwise},  // 143
     {"Sweep anticlockwise", SweepAnticlockwise},  // 144
     {"Rectangles apear from left and disapear to right", RectanglesApearFromLeftAndDisapearToRight},  // 145

@@ -34,6 +34,17 @@ using TEffectDrawFn = void(TBitmap& Display, const TBitmap& Image, const TRect& 
                            int Progress);
 using TEffectDrawProc = TEffectDrawFn*;
 
+// A style that can draw its frame from the snapshot itself, never reading
+// the frame, saves the copy of the snapshot that its drawing would overwrite
+// anyway: it draws onto a frame that holds anything, and the snapshot then
+// goes only where it left the frame (the frame's canvas records what its
+// drawings write; a procedure that writes pixels directly tells the canvas
+// with NoteDrawn). The result must equal copying Snapshot into Frame and
+// calling the style's procedure. False, with nothing drawn, when it cannot
+// (bitmaps of other sizes).
+using TComposeIntoFn = bool(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& Image,
+                            const TRect& R, int Step, int Progress);
+
 struct TEffect {
   const char* Name;
   TEffectDrawProc Proc;
@@ -41,6 +52,16 @@ struct TEffect {
   // through the canvas (fade and the pivots); a view switching a running
   // transition to such a style first lets the frame in composition finish.
   bool Uses32BitPixels = false;
+  TComposeIntoFn* ComposeInto = nullptr;
+  // The procedure reads Display (the old picture the frame holds), or writes
+  // its pixels directly. A procedure that does neither composes as a
+  // ComposeInto would, the snapshot unused: it draws first, onto a frame
+  // that holds anything, and its canvas records what it wrote.
+  bool ReadsFrame = false;
+  // The procedure draws through many small rectangles (combs, shreds,
+  // crossings): copying the snapshot whole first is then cheaper than
+  // copying it around them afterwards, so the composition does that.
+  bool Fragmented = false;
 };
 
 inline constexpr int EffectCount = 150;

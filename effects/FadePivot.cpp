@@ -37,7 +37,7 @@ TPixel BlendPixel(TPixel d, TPixel s, unsigned percent) {
 // so it comes back as it was. A weighted sum is at most 255 x 100 = 25500,
 // and for every n up to 43690 n div 100 equals (n x 41944) >> 22: the high
 // half of the 16-bit product, shifted right by 6.
-int BlendFourAtATime(TPixel* d, const TPixel* s, int count, unsigned percent) {
+int BlendFourAtATime(TPixel* out, const TPixel* d, const TPixel* s, int count, unsigned percent) {
   const short keep = short(100 - percent), take = short(percent);
   const __m128i keepWeights = _mm_setr_epi16(keep, keep, keep, 100, keep, keep, keep, 100);
   const __m128i takeWeights = _mm_setr_epi16(take, take, take, 0, take, take, take, 0);
@@ -54,19 +54,20 @@ int BlendFourAtATime(TPixel* d, const TPixel* s, int count, unsigned percent) {
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
     const __m128i low = blendTwoPixels(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero));
     const __m128i high = blendTwoPixels(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
   }
   return x;
 }
 #else
-int BlendFourAtATime(TPixel*, const TPixel*, int, unsigned) {
+int BlendFourAtATime(TPixel*, const TPixel*, const TPixel*, int, unsigned) {
   return 0;
 }
 #endif
 
-void BlendRow(TPixel* d, const TPixel* s, int count, unsigned percent) {
-  for (int x = BlendFourAtATime(d, s, count, percent); x < count; ++x)
-    d[x] = BlendPixel(d[x], s[x], percent);
+// out may be d itself.
+void BlendRow(TPixel* out, const TPixel* d, const TPixel* s, int count, unsigned percent) {
+  for (int x = BlendFourAtATime(out, d, s, count, percent); x < count; ++x)
+    out[x] = BlendPixel(d[x], s[x], percent);
 }
 
 // ---- Rotation ---------------------------------------------------------------
@@ -190,7 +191,19 @@ void BlendBitmaps(TBitmap& Dest, const TBitmap& Source, int Percent) {
   RequireDestCovers(Dest, Source);
   const unsigned percent = unsigned(std::clamp(Percent, 0, 100));
   for (int y = 0; y < Source.Height(); ++y)
-    BlendRow(Dest.RowPixels(y), Source.RowPixels(y), Source.Width(), percent);
+    BlendRow(Dest.RowPixels(y), Dest.RowPixels(y), Source.RowPixels(y), Source.Width(), percent);
+}
+
+bool FadeInto(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& Image, const TRect&, int,
+              int Progress) {
+  const int w = Frame.Width(), h = Frame.Height();
+  if (Snapshot.Width() != w || Snapshot.Height() != h || Image.Width() != w || Image.Height() != h)
+    return false;
+  const unsigned percent = unsigned(std::clamp(Progress, 0, 100));
+  for (int y = 0; y < h; ++y)
+    BlendRow(Frame.RowPixels(y), Snapshot.RowPixels(y), Image.RowPixels(y), w, percent);
+  Frame.Canvas().NoteDrawn(Frame.BoundsRect());
+  return true;
 }
 
 TRotationFactors RotationFactors(long double Angle) {

@@ -19,6 +19,11 @@ namespace vemlo {
 // smaller than Source on either axis. A Source of no pixels does nothing.
 void BlendBitmaps(TBitmap& Dest, const TBitmap& Source, int Percent);
 
+// Fade's frame in one pass: Frame becomes Snapshot with Image blended in as
+// BlendBitmaps would blend it. False, and nothing drawn, unless the three
+// are of one size.
+TComposeIntoFn FadeInto;
+
 // The cosine and sine of -Angle in 16.16 fixed point, each truncated toward
 // zero (not rounded): at Angle = pi / 4, Kc = 46340 and Ks = -46340.
 struct TRotationFactors {

@@ -25,9 +25,12 @@ void TCanvas::FillRect(const TRect& rect) {
   };
   if (!FClip) {
     fill(area);
+    if (FCoverage) *FCoverage |= TRegion(area);
     return;
   }
-  (*FClip & TRegion(area)).ForEachRect(fill);
+  const TRegion filled = *FClip & TRegion(area);
+  filled.ForEachRect(fill);
+  if (FCoverage) *FCoverage |= filled;
 }
 
 void TCanvas::DrawBitmap(int x, int y, const TBitmap& bitmap) {

@@ -53,6 +53,16 @@ class TCanvas {
   // of copying from the unchanged source.
   void StretchCopy(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
 
+  // While a region is given, every pixel FillRect, DrawBitmap, DrawStretched
+  // and StretchCopy write is added to it (bitmap coordinates); nullptr stops
+  // that. So a caller can fill in afterwards only what a drawing left.
+  void RecordCoverage(TRegion* region) { FCoverage = region; }
+  // For a drawing that writes the bitmap's pixels directly: adds rect to
+  // the region being recorded, if any.
+  void NoteDrawn(const TRect& rect) {
+    if (FCoverage) *FCoverage |= TRegion(rect);
+  }
+
   // The whole bitmap scaled into rect, as StretchCopy.
   void DrawStretched(const TRect& rect, const TBitmap& bitmap);
 
@@ -60,6 +70,7 @@ class TCanvas {
   TBitmap* FBitmap;
   mutable std::recursive_mutex FLock;
   std::optional<TRegion> FClip;
+  TRegion* FCoverage = nullptr;
   TColor FBrushColor = clWhite;
 
   friend class TBitmap;

@@ -152,11 +152,16 @@ void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan&
                    size_t(box.Width()) * sizeof(TPixel));
       return;
     }
-    const int* map = columns.data() + (box.Left - plan.Area.Left);
+    // The edges in locals: a pixel store could alias the box's ints (int and
+    // its unsigned pixel type may), so read through box they are reloaded
+    // after every store.
+    const int left = box.Left, width = box.Width();
+    const int* map = columns.data() + (left - plan.Area.Left);
+    TPixel* out = dst + left;
     if (order.ColumnsForward) {
-      for (int x = box.Left; x < box.Right; ++x) dst[x] = src[map[x - box.Left]];
+      for (int i = 0; i < width; ++i) out[i] = src[map[i]];
     } else {
-      for (int x = box.Right - 1; x >= box.Left; --x) dst[x] = src[map[x - box.Left]];
+      for (int i = width - 1; i >= 0; --i) out[i] = src[map[i]];
     }
   };
   const auto bands = Bands(boxes);
@@ -209,6 +214,7 @@ void TCanvas::StretchCopy(const TRect& dest, const TCanvas& sourceCanvas, const 
 
   const std::vector<TRect> boxes = DestinationBoxes(plan.Area, FClip);
   if (boxes.empty()) return;
+  if (FCoverage) *FCoverage |= TRegion::FromRects(boxes);
 
   // The source pixels the copy reads, as a rectangle.
   const int s0 = plan.Cols.SourceOf(left), s1 = plan.Cols.SourceOf(right - 1);

@@ -260,9 +260,12 @@ void TCustomTransitionView::UpdateFrame() {
     ~TComposingEnd() { Composing = false; }
   } composingEnd{FComposing};
   TFrameHooks hooks;
-  hooks.BeforeNewFrame = [this](TBitmap& picture, TBitmap& screen) {
-    if (OnBeforeNewFrame) OnBeforeNewFrame(this, &picture, &screen);
-  };
+  // Without a handler the composition may skip drawing the snapshot first
+  // where the style covers the whole frame.
+  if (OnBeforeNewFrame)
+    hooks.BeforeNewFrame = [this](TBitmap& picture, TBitmap& screen) {
+      if (OnBeforeNewFrame) OnBeforeNewFrame(this, &picture, &screen);
+    };
   hooks.CustomDraw = [this](TBitmap& picture, TBitmap& screen) { DoCustomDraw(&picture, &screen); };
   hooks.AfterNewFrame = [this](TBitmap& picture, TBitmap& screen) {
     InvalidateFrameArea({0, 0, FPicWidth, FPicHeight});

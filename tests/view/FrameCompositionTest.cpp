@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "effects/Random.h"
 #include "tests/support/Pictures.h"
 #include "view/FrameComposition.h"
 
@@ -26,6 +27,62 @@ TEST(ComposeFrame, ProgressZeroIsTheSnapshotAndHundredTheNewPicture) {
     EXPECT_TRUE(test::SameBitmap(run.frame, run.snapshot)) << style;
     ComposeFrame(run.frame, run.snapshot, run.image, style, 4, 100);
     EXPECT_TRUE(test::SameBitmap(run.frame, run.image)) << style;
+  }
+}
+
+// Every style may compose without copying the whole snapshot first (drawing
+// first onto whatever the frame holds, or composing from the snapshot
+// itself); the frame must be exactly the one the copy and the style's
+// procedure give, which a BeforeNewFrame hook asks for. The frames start
+// from leftovers, and the two pictures differ in every byte, so a pixel the
+// drawing neither wrote nor left to the snapshot shows. Widths of 4n + 1
+// pixels reach both the four-at-a-time and the single-pixel paths.
+TEST(ComposeFrame, EveryStyleComposesTheFrameOfTheSnapshotCopyAndItsDrawing) {
+  const auto picture = [](int w, int h, int tag) {
+    TBitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        b.At(x, y) = TPixel(tag << 24) | TPixel((y * 7 + tag * 50) & 0xFF) << 16 |
+                     TPixel((x * 13 + tag * 90) & 0xFF) << 8 | TPixel(((x ^ y) + tag * 30) & 0xFF);
+    return b;
+  };
+  const struct { int w, h, progressStep; } sizes[] = {{9, 5, 1}, {40, 30, 1}, {101, 67, 3}};
+  TFrameHooks copyFirst;
+  copyFirst.BeforeNewFrame = [](TBitmap&, TBitmap&) {};
+  for (int style = 1; style <= EffectCount; ++style) {
+    int differing = 0;
+    for (const auto& size : sizes)
+      for (int step : {1, 4, 7})
+        for (int progress = 1; progress < 100; progress += size.progressStep) {
+          const TBitmap snapshot = picture(size.w, size.h, 1);
+          TBitmap image = picture(size.w, size.h, 2);
+          TBitmap direct = test::FilledPicture(size.w, size.h, 0xDEADBEEF);
+          TBitmap copied = test::FilledPicture(size.w, size.h, 0x12345678);
+          RandomSeed = 7;
+          ComposeFrame(direct, snapshot, image, style, step, progress);
+          RandomSeed = 7;
+          ComposeFrame(copied, snapshot, image, style, step, progress, copyFirst);
+          if (!test::SameBitmap(direct, copied) && differing++ == 0)
+            ADD_FAILURE() << "style " << style << ", " << size.w << " x " << size.h << ", step "
+                          << step << ", progress " << progress;
+        }
+  }
+}
+
+// Of other sizes, a style that composes from the snapshot itself leaves it
+// to the copy and its procedure.
+TEST(ComposeFrame, BitmapsOfOtherSizesAreComposedByTheCopyAndTheProcedure) {
+  for (const char* name : {"Fade", "Push right", "Push and sqeeze up"}) {
+    const TShowStyle style = *StyleOfName(name);
+    ASSERT_TRUE(EffectTable[size_t(style)].ComposeInto) << name;
+    TRun small;
+    small.image = CoordinatePicture(4, 3, 2);
+    TRun copied = small;
+    ComposeFrame(small.frame, small.snapshot, small.image, style, 4, 50);
+    TFrameHooks copyFirst;
+    copyFirst.BeforeNewFrame = [](TBitmap&, TBitmap&) {};
+    ComposeFrame(copied.frame, copied.snapshot, copied.image, style, 4, 50, copyFirst);
+    EXPECT_TRUE(test::SameBitmap(small.frame, copied.frame)) << name;
   }
 }
 
