@@ -371,12 +371,24 @@ void TCustomTransitionView::PaintBackground(TCanvas& Canvas, const TRect& Rect) 
 void TCustomTransitionView::Paint() {
   const TRect client = ClientRect();
   TCanvasLock bufferLock(FBuffer.Canvas());
-  PaintBackground(FBuffer.Canvas(), client);
+  // Only the area to paint anew (the canvas's clip): elsewhere the buffer
+  // holds what the screen shows already.
+  const std::optional<TRegion>& update = Canvas().ClipRegion();
+  const TRegion area = update ? *update & TRegion(client) : TRegion(client);
   {
     TCanvasLock frameLock(FFrame.Canvas());
-    if (!FFrame.Empty())
-      DrawFrame(FBuffer.Canvas(), FrameShownRect(PictureRect(), client, FStretch, FStretchFine),
-                FFrame);
+    const bool framed = !FFrame.Empty();
+    const TRect shown =
+        framed ? FrameShownRect(PictureRect(), client, FStretch, FStretchFine) : TRect{};
+    {
+      // The frame covers every pixel it is drawn over: background beside it.
+      TClipSelection clip(FBuffer.Canvas(), framed ? area - TRegion(shown) : area);
+      PaintBackground(FBuffer.Canvas(), client);
+    }
+    if (framed) {
+      TClipSelection clip(FBuffer.Canvas(), area);
+      DrawFrame(FBuffer.Canvas(), shown, FFrame);
+    }
   }
   Canvas().DrawBitmap(0, 0, FBuffer);
   FNeverPainted = false;
