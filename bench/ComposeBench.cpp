@@ -117,10 +117,15 @@ void PrintTable(const TCollector& c) {
   for (const TSize& s : Sizes) base.push_back(c.Mean(CopyName(s)));
   std::vector<std::vector<double>> ratios(std::size(Sizes));
   for (int style = 1; style <= EffectCount; ++style) {
-    if (c.Times.find(StyleBenchName(Sizes[0], style)) == c.Times.end()) continue;
+    const auto ran = [&](const TSize& s) { return c.Counters.count(StyleBenchName(s, style)) > 0; };
+    if (std::none_of(std::begin(Sizes), std::end(Sizes), ran)) continue;
     std::printf("%5d %-46.46s", style, EffectTable[size_t(style)].Name);
     for (size_t i = 0; i < std::size(Sizes); ++i) {
       const std::string name = StyleBenchName(Sizes[i], style);
+      if (!ran(Sizes[i])) {  // filtered out of this run
+        std::printf(" %8s %10s", "-", "-");
+        continue;
+      }
       const double ratio = c.Counter(name, "copies");
       ratios[i].push_back(ratio);
       std::printf(" %8.2f %10.3f", ratio, c.Counter(name, "ms_per_frame"));
