@@ -65,7 +65,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     FParent->InvalidateRect(&after);
   }
   if (resized) {
-    FSurface.SetSize(width, height);
+    ResizeSurface(width, height);
     {
       std::lock_guard lock(FUpdateLock);
       FUpdateRegion &= TRegion(ClientRect());
@@ -211,8 +211,8 @@ void TWinControl::PaintHandler() {
   TRegion region = TakeUpdateRegion();
   if (region.IsEmpty() || !Showing()) return;
   {
-    TCanvasLock lock(FSurface.Canvas());
-    TClipSelection clip(FSurface.Canvas(), region);
+    TCanvasLock lock(SurfaceBitmap().Canvas());
+    TClipSelection clip(SurfaceBitmap().Canvas(), region);
     PaintWindow();
   }
   if (TForm* form = OwnerForm()) form->ComposeAndPresent(*this, region);

@@ -93,7 +93,10 @@ class TWinControl : public TObject, public TMessageTarget {
   void UpdateWindow();
 
   // The pixels of the client area as last painted.
-  const TBitmap& Surface() const { return FSurface; }
+  const TBitmap& Surface() {
+    SettleSurface();
+    return *FSurfaceInUse;
+  }
 
   void WndProc(TMessage& message) override;
 
@@ -103,7 +106,27 @@ class TWinControl : public TObject, public TMessageTarget {
  protected:
   // Draws the client area into Surface(), clipped to the update region.
   virtual void PaintWindow() = 0;
-  TBitmap& SurfaceBitmap() { return FSurface; }
+  TBitmap& SurfaceBitmap() { return *FSurfaceInUse; }
+  // A control that keeps what it shows in a bitmap of its own paints there
+  // directly: that bitmap becomes its surface, and ResizeSurface sizes it.
+  void UseSurface(TBitmap& bitmap) { FSurfaceInUse = &bitmap; }
+  // Part of the client area that the screen takes straight from a bitmap
+  // of the control's own, not yet copied into the surface: the area, the
+  // bitmap and where its (0, 0) is, in client coordinates.
+  struct TSurfaceOverlay {
+    TRegion Area;
+    const TBitmap* Bitmap = nullptr;
+    TPoint Origin;
+  };
+  // The overlay to present over the surface; asked with the surface's
+  // canvas locked. None by default.
+  virtual TSurfaceOverlay SurfaceOverlay() { return {}; }
+  // Copies the overlay into the surface, which then has none. Surface()
+  // does this before it hands the surface out.
+  virtual void SettleSurface() {}
+  // Sizes the surface to a new client size; its pixels are then painted
+  // anew. By default the surface is cleared to black.
+  virtual void ResizeSurface(int width, int height) { SurfaceBitmap().SetSize(width, height); }
   // Positions the children by their Align.
   void Realign();
   // Takes the update region and empties it.
@@ -124,6 +147,7 @@ class TWinControl : public TObject, public TMessageTarget {
   bool FParentColor = false;
   bool FVisible = true;
   TBitmap FSurface;
+  TBitmap* FSurfaceInUse = &FSurface;
   mutable std::mutex FUpdateLock;
   TRegion FUpdateRegion;
 

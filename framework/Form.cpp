@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/Application.h"
@@ -165,27 +166,55 @@ void TForm::ComposeAndPresent(TWinControl& control, const TRegion& region) {
   TRegion formRegion = region;
   if (&control == this) {
     CopyChildren(*this, {0, 0}, formRegion);
-  } else {
-    const TPoint o = control.OriginInForm();
-    formRegion.Offset(o.X, o.Y);
-    formRegion &= TRegion(TRect{o.X, o.Y, o.X + control.Width(), o.Y + control.Height()});
-    TCanvas& canvas = SurfaceBitmap().Canvas();
-    {
-      TClipSelection clip(canvas, formRegion);
-      canvas.DrawBitmap(o.X, o.Y, control.Surface());
-    }
-    CopyChildren(control, o, formRegion);
+    Present(formRegion, Surface(), {0, 0});
+    return;
   }
-  Present(formRegion);
+  const TPoint o = control.OriginInForm();
+  formRegion.Offset(o.X, o.Y);
+  formRegion &= TRegion(TRect{o.X, o.Y, o.X + control.Width(), o.Y + control.Height()});
+  // A control without children over the region goes to the screen straight
+  // from its own surface. The form's surface is left as it was there: the
+  // form copies its children in again before it presents any area itself.
+  const bool covered = std::any_of(
+      control.Controls().begin(), control.Controls().end(), [&](const TWinControl* child) {
+        const TRect bounds{o.X + child->Left(), o.Y + child->Top(),
+                           o.X + child->Left() + child->Width(),
+                           o.Y + child->Top() + child->Height()};
+        return child->Visible() && !(formRegion & TRegion(bounds)).IsEmpty();
+      });
+  if (!covered) {
+    TCanvasLock lock(control.SurfaceBitmap().Canvas());
+    const TSurfaceOverlay overlay = control.SurfaceOverlay();
+    TRegion overlaid;
+    if (overlay.Bitmap) {
+      overlaid = overlay.Area;
+      overlaid.Offset(o.X, o.Y);
+      overlaid &= formRegion;
+    }
+    Present(formRegion - overlaid, control.SurfaceBitmap(), o);
+    if (!overlaid.IsEmpty()) {
+      TCanvasLock overlayLock(overlay.Bitmap->Canvas());
+      Present(overlaid, *overlay.Bitmap, {o.X + overlay.Origin.X, o.Y + overlay.Origin.Y});
+    }
+    return;
+  }
+  TCanvas& canvas = SurfaceBitmap().Canvas();
+  {
+    TClipSelection clip(canvas, formRegion);
+    canvas.DrawBitmap(o.X, o.Y, control.Surface());
+  }
+  CopyChildren(control, o, formRegion);
+  Present(formRegion, Surface(), {0, 0});
 }
 
-void TForm::Present(const TRegion& formRegion) {
+void TForm::Present(const TRegion& formRegion, const TBitmap& source, TPoint origin) {
   if (!FWindow || !FShown) return;
   SDL_Surface* screen = SDL_GetWindowSurface(FWindow);
   if (!screen) return;
-  const TBitmap& surface = Surface();
-  const TRect limit{0, 0, std::min(screen->w, surface.Width()),
-                    std::min(screen->h, surface.Height())};
+  // The form's pixels that source holds, within the screen.
+  const TRect limit{std::max(origin.X, 0), std::max(origin.Y, 0),
+                    std::min(screen->w, origin.X + source.Width()),
+                    std::min(screen->h, origin.Y + source.Height())};
   std::vector<SDL_Rect> rects;
   formRegion.ForEachRect([&](const TRect& r0) {
     TRect r;
@@ -194,10 +223,11 @@ void TForm::Present(const TRegion& formRegion) {
   if (rects.empty()) return;
   if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
   for (const SDL_Rect& r : rects) {
-    const TPixel* src = surface.Pixels() + size_t(r.y) * size_t(surface.Width()) + r.x;
+    const TPixel* src =
+        source.Pixels() + size_t(r.y - origin.Y) * size_t(source.Width()) + (r.x - origin.X);
     auto* dst = static_cast<uint8_t*>(screen->pixels) + size_t(r.y) * size_t(screen->pitch) +
                 size_t(r.x) * screen->format->BytesPerPixel;
-    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, src, surface.Width() * int(sizeof(TPixel)),
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, src, source.Width() * int(sizeof(TPixel)),
                       screen->format->format, dst, screen->pitch);
   }
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);

@@ -76,7 +76,9 @@ class TForm : public TWinControl {
 
  private:
   void CreateWindow();
-  void Present(const TRegion& formRegion);
+  // Puts formRegion on the screen from source, whose (0, 0) is the form's
+  // point origin.
+  void Present(const TRegion& formRegion, const TBitmap& source, TPoint origin);
   void CopyChildren(TWinControl& parent, TPoint origin, const TRegion& formRegion);
 
   std::string FCaption;

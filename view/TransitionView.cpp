@@ -10,6 +10,8 @@
 namespace vemlo {
 
 TCustomTransitionView::TCustomTransitionView(TWinControl* parent) : TCustomControl(parent) {
+  // The buffer holds what the screen shows: painting goes straight into it.
+  UseSurface(FBuffer);
   SetColor(clWindow);
   SetParentColor(true);
   SetBounds(Left(), Top(), 100, 100);
@@ -165,6 +167,7 @@ void TCustomTransitionView::StartTransition() {
 }
 
 void TCustomTransitionView::PrepareFrames() {
+  SettleBuffer();
   FPicWidth = FPicture.Width();
   FPicHeight = FPicture.Height();
   if (FFrame.Width() != FPicWidth || FFrame.Height() != FPicHeight) {
@@ -271,6 +274,7 @@ void TCustomTransitionView::UpdateFrame() {
     InvalidateFrameArea({0, 0, FPicWidth, FPicHeight});
     if (OnAfterNewFrame) OnAfterNewFrame(this, &picture, &screen);
   };
+  SettleBuffer();  // the screen may still show the frame about to be replaced
   ComposeFrame(FFrame, *snapshot, *newImage, FStyle, FStep, FProgress, hooks);
 }
 
@@ -337,6 +341,7 @@ void TCustomTransitionView::CompleteTransition() {
 void TCustomTransitionView::ClearDisplay() {
   if (FRunning || FFrame.Empty()) return;
   RefuseWhileComposing("clear the display");
+  SettleBuffer();
   {
     TCanvasLock frameLock(FFrame.Canvas());
     FFrame.SetSize(0, 0);
@@ -380,17 +385,23 @@ void TCustomTransitionView::Paint() {
     const bool framed = !FFrame.Empty();
     const TRect shown =
         framed ? FrameShownRect(PictureRect(), client, FStretch, FStretchFine) : TRect{};
+    const bool unscaled =
+        framed && shown.Width() == FFrame.Width() && shown.Height() == FFrame.Height();
+    if (!unscaled || TPoint{shown.Left, shown.Top} != FFrameOnlyAt) SettleBuffer();
     {
       // The frame covers every pixel it is drawn over: background beside it.
       TClipSelection clip(FBuffer.Canvas(), framed ? area - TRegion(shown) : area);
       PaintBackground(FBuffer.Canvas(), client);
     }
-    if (framed) {
+    if (unscaled) {
+      // The screen takes these pixels from the frame itself (SurfaceOverlay).
+      FFrameOnly |= area & TRegion(shown);
+      FFrameOnlyAt = {shown.Left, shown.Top};
+    } else if (framed) {
       TClipSelection clip(FBuffer.Canvas(), area);
       DrawFrame(FBuffer.Canvas(), shown, FFrame);
     }
   }
-  Canvas().DrawBitmap(0, 0, FBuffer);
   FNeverPainted = false;
 }
 
@@ -415,12 +426,26 @@ void TCustomTransitionView::InvalidateFrameArea(const TRect& R) {
   if (HandleAllocated()) InvalidateRect(&area);
 }
 
-void TCustomTransitionView::ResizeBuffer(int width, int height) {
+TWinControl::TSurfaceOverlay TCustomTransitionView::SurfaceOverlay() {
   TCanvasLock bufferLock(FBuffer.Canvas());
+  return {FFrameOnly, &FFrame, FFrameOnlyAt};
+}
+
+void TCustomTransitionView::SettleBuffer() {
+  TCanvasLock bufferLock(FBuffer.Canvas());
+  if (FFrameOnly.IsEmpty()) return;
+  TCanvasLock frameLock(FFrame.Canvas());
+  {
+    TClipSelection clip(FBuffer.Canvas(), FFrameOnly);
+    FBuffer.Canvas().DrawBitmap(FFrameOnlyAt.X, FFrameOnlyAt.Y, FFrame);
+  }
+  FFrameOnly = TRegion();
+}
+
+void TCustomTransitionView::ResizeSurface(int width, int height) {
+  TCanvasLock bufferLock(FBuffer.Canvas());
+  SettleBuffer();
   if (FBuffer.Width() == width && FBuffer.Height() == height) return;
-  // The buffer holds what the screen shows, and the next run's snapshot is
-  // taken from it before any repaint: keep the part that is still there,
-  // and show the background where the view has grown.
   TBitmap resized(width, height);
   PaintBackground(resized.Canvas(), resized.BoundsRect());
   resized.Canvas().DrawBitmap(0, 0, FBuffer);
@@ -457,7 +482,6 @@ void TCustomTransitionView::WndProc(TMessage& message) {
         std::lock_guard lock(FLayoutLock);
         FClientRect = ClientRect();
       }
-      ResizeBuffer(ClientWidth(), ClientHeight());
       if (FPicture.Graphic()) {
         UpdatePictureRect();
         if (CanInvalidateWhole()) Invalidate();

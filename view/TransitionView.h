@@ -128,6 +128,12 @@ class TCustomTransitionView : public TCustomControl {
   virtual void DoStop();
 
   void Paint() override;
+  // The buffer keeps what it shows where it still fits, and shows the
+  // background where the view has grown: the next run's snapshot may be
+  // taken from it before any repaint.
+  void ResizeSurface(int width, int height) override;
+  TSurfaceOverlay SurfaceOverlay() override;
+  void SettleSurface() override { SettleBuffer(); }
   void WndProc(TMessage& message) override;
 
   // Invalidates the client area that shows R of the frame. Stepping thread.
@@ -148,7 +154,7 @@ class TCustomTransitionView : public TCustomControl {
   void StepFrame(TAnimateThread& thread);
   void AnimateDone();
   void RefuseWhileComposing(const char* operation) const;
-  void ResizeBuffer(int width, int height);
+  void SettleBuffer();
   bool CanInvalidateWhole() const { return !FFrame.Empty() && !FPainting; }
 
   TPicture FPicture;
@@ -173,6 +179,12 @@ class TCustomTransitionView : public TCustomControl {
   std::shared_ptr<TBitmap> FSnapshot;
   std::shared_ptr<TBitmap> FNewImage;
   TBitmap FBuffer;
+  // Where the screen shows the frame, drawn unscaled at FFrameOnlyAt, but
+  // the buffer does not hold it yet: a frame is put on the screen straight
+  // from FFrame, and copied into the buffer only when the buffer is read or
+  // before the frame changes (SettleBuffer). Guarded by FBuffer's lock.
+  TRegion FFrameOnly;
+  TPoint FFrameOnlyAt;
   // Where the frame sits, and the client size, as the stepping thread sees
   // them; guarded by FLayoutLock.
   mutable std::mutex FLayoutLock;

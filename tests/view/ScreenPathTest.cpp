@@ -1,0 +1,84 @@
+// What reaches the screen during a run: each frame as composed, whether the
+// view shows it unscaled (straight from the frame) or stretched (through the
+// view's buffer); the view's surface agrees with the screen whenever it is
+// read, and the next run starts from what the screen showed.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/view/ViewFixture.h"
+
+namespace vemlo {
+namespace {
+
+using test::CoordinatePicture;
+using test::View;
+
+// The window's pixels over the view's client area.
+TBitmap ScreenOfView(TForm& form, TTransitionView& view) {
+  SDL_Surface* s = SDL_GetWindowSurface(form.Window());
+  TBitmap shown(view.Width(), view.Height());
+  if (!s) return shown;
+  const TPoint o = view.OriginInForm();
+  for (int y = 0; y < view.Height(); ++y)
+    for (int x = 0; x < view.Width(); ++x) {
+      uint32_t v;
+      std::memcpy(&v, static_cast<uint8_t*>(s->pixels) + (o.Y + y) * s->pitch + (o.X + x) * 4, 4);
+      uint8_t r, g, b;
+      SDL_GetRGB(v, s->format, &r, &g, &b);
+      shown.At(x, y) = PixelFromRGB(r, g, b);
+    }
+  return shown;
+}
+
+// Pixels of a and b in the rectangle of a at (ax, ay) and of b at (0, 0)
+// that differ, with their colour bits only.
+int Differences(const TBitmap& a, int ax, int ay, const TBitmap& b) {
+  int count = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      count += (a.At(ax + x, ay + y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF);
+  return count;
+}
+
+class ScreenPath : public View, public testing::WithParamInterface<bool> {};
+
+TEST_P(ScreenPath, EveryFrameReachesTheScreenAndTheSurfaceAgreesWithIt) {
+  const bool stretched = GetParam();
+  SetPicture(40, 24, 2);
+  if (stretched) {
+    view->SetAutoSize(false);
+    view->SetBounds(176, 96, 70, 50);
+    view->SetStretch(true);
+  }
+  view->SetManual(true);
+  view->SetStyle(118);  // every pixel changes from step to step
+  view->StartTransition();
+  for (const int progress : {20, 52, 76}) {
+    view->SetProgress(progress);
+    ASSERT_TRUE(RunUntil([&] { return !view->GetUpdateRect(nullptr); }));
+    const TBitmap screen = ScreenOfView(*form, *view);
+    if (!stretched) {
+      EXPECT_EQ(Differences(screen, 0, 0, view->Frame()), 0) << progress;
+    }
+    EXPECT_EQ(Differences(view->Surface(), 0, 0, screen), 0) << progress;
+  }
+  // The next run starts from what the screen shows once this one stops.
+  view->StopTransition();
+  ASSERT_TRUE(RunUntil([&] { return !view->GetUpdateRect(nullptr); }));
+  const TBitmap screen = ScreenOfView(*form, *view);
+  SetPicture(40, 24, 5);
+  view->StartTransition();
+  const TRect source = stretched ? TRect{0, 0, 70, 50} : TRect{0, 0, 40, 24};
+  TBitmap expected(40, 24);
+  expected.Canvas().StretchCopy(expected.BoundsRect(), screen.Canvas(), source);
+  EXPECT_EQ(Differences(snapshot, 0, 0, expected), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unscaled, ScreenPath, testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(Stretched, ScreenPath, testing::Values(true));
+
+}  // namespace
+}  // namespace vemlo
