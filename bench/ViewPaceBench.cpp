@@ -5,7 +5,8 @@
 //
 // Beside it, the user-interface thread's work to put one frame on the
 // screen (painting the view, composing the form, presenting), as a ratio to
-// one full-frame copy of the view's size timed in the same run ("ui_copies").
+// one full-frame copy of the view's size timed in the same run ("ui_copies"),
+// and the time StartTransition takes ("start_ms").
 
 #include <benchmark/benchmark.h>
 
@@ -48,12 +49,17 @@ void BenchDefaultRun(benchmark::State& state) {
   using TClock = std::chrono::steady_clock;
   TClock::duration working{}, copying{};
   TBitmap copySource = Gradient(width, height, 7), copyTarget(width, height);
-  for (auto _ : state) {
+  TClock::duration starting{};
+  // One run as the loop below makes it; a run's first step follows its start
+  // at once, each further step follows the one before by the delay.
+  const auto run = [&] {
     view.Picture().SetGraphic(
         std::make_unique<TBitmapGraphic>(Gradient(width, height, seed += 50)));
     steps = 0;
     const uint32_t t0 = GetTickCount();
+    const auto startAt = TClock::now();
     view.StartTransition();
+    starting += TClock::now() - startAt;
     // The loop's work, not its waiting: every call that handles what is
     // there without waiting is timed, and the loop sleeps between them. A
     // call that finds nothing costs something too (SDL's event pump); that
@@ -72,6 +78,16 @@ void BenchDefaultRun(benchmark::State& state) {
     }
     seconds += (GetTickCount() - t0) / 1000.0;
     totalSteps += steps;
+  };
+  // A slideshow's runs after its first: the view's bitmaps exist already.
+  // The first run of a view pays for fresh memory, which on virtual
+  // machines costs far more than the copies into it.
+  run();
+  working = starting = {};
+  seconds = 0;
+  totalSteps = 0;
+  for (auto _ : state) {
+    run();
     for (int i = 0; i < steps; ++i) {
       const auto start = TClock::now();
       copyTarget.Canvas().DrawBitmap(0, 0, copySource);
@@ -79,6 +95,8 @@ void BenchDefaultRun(benchmark::State& state) {
       copying += TClock::now() - start;
     }
   }
+  state.counters["start_ms"] =
+      std::chrono::duration<double, std::milli>(starting).count() / double(state.iterations());
   state.counters["steps_per_second"] = totalSteps / seconds;
   state.counters["pace"] = totalSteps / seconds / 25.0;  // 1.0 keeps the pace exactly
   state.counters["ui_ms_per_frame"] =
@@ -95,6 +113,8 @@ BENCHMARK(BenchDefaultRun)
     ->Args({3840, 2160, 51})
     ->Args({3840, 2160, 118})
     ->Args({3840, 2160, 130})
+    // The costliest composition at 3840 x 2160 (see vemlo-bench).
+    ->Args({3840, 2160, 13})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -30,6 +30,9 @@ class TGraphic {
   // The graphic as a bitmap. Bitmaps and JPEG images convert; other kinds
   // raise EConvertError and must be drawn onto a bitmap instead.
   virtual TBitmap ToBitmap() const;
+  // The same into a bitmap that exists: its memory is reused when it is
+  // large enough. Raises EConvertError as ToBitmap does.
+  virtual void AssignTo(TBitmap& bitmap) const { bitmap = ToBitmap(); }
   virtual std::unique_ptr<TGraphic> Clone() const = 0;
   virtual std::string ClassName() const = 0;
 };
@@ -42,6 +45,7 @@ class TBitmapGraphic : public TGraphic {
   int Height() const override { return FBitmap.Height(); }
   void Draw(TCanvas& canvas, const TRect& rect) const override;
   TBitmap ToBitmap() const override { return FBitmap; }
+  void AssignTo(TBitmap& bitmap) const override { bitmap = FBitmap; }
   std::unique_ptr<TGraphic> Clone() const override;
   std::string ClassName() const override { return "TBitmap"; }
   const TBitmap& Bitmap() const { return FBitmap; }

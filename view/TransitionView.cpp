@@ -166,6 +166,14 @@ void TCustomTransitionView::StartTransition() {
   }
 }
 
+std::shared_ptr<TBitmap> TCustomTransitionView::ReusedBitmap(std::shared_ptr<TBitmap>& spare) {
+  std::shared_ptr<TBitmap> bitmap = std::move(spare);
+  // Another owner may still draw on it: a frame event that kept it.
+  if (!bitmap || bitmap.use_count() > 1) bitmap = std::make_shared<TBitmap>();
+  bitmap->SetSize(FPicWidth, FPicHeight);
+  return bitmap;
+}
+
 void TCustomTransitionView::PrepareFrames() {
   SettleBuffer();
   FPicWidth = FPicture.Width();
@@ -177,10 +185,16 @@ void TCustomTransitionView::PrepareFrames() {
   UpdatePictureRect();
   const TRect client = ClientRect();
   const TRect source = FrameShownRect(PictureRect(), client, FStretch, FStretchFine);
-  FSnapshot = std::make_shared<TBitmap>(FPicWidth, FPicHeight);
+  FSnapshot = ReusedBitmap(FSpareSnapshot);
   {
     TCanvasLock bufferLock(FBuffer.Canvas());
     if (FNeverPainted || !FOverDraw) PaintBackground(FBuffer.Canvas(), client);
+    // What the copy leaves, outside the buffer, is black.
+    TRect inside;
+    if (!IntersectRect(inside, source, FBuffer.BoundsRect()) || inside != source) {
+      FSnapshot->Canvas().SetBrushColor(clBlack);
+      FSnapshot->Canvas().FillRect(FSnapshot->BoundsRect());
+    }
     FSnapshot->Canvas().StretchCopy(FSnapshot->BoundsRect(), FBuffer.Canvas(), source);
   }
   {
@@ -190,11 +204,14 @@ void TCustomTransitionView::PrepareFrames() {
     FFrame.Canvas().DrawBitmap(0, 0, *FSnapshot);
   }
   const TGraphic& graphic = *FPicture.Graphic();
+  FNewImage = ReusedBitmap(FSpareImage);
   try {
-    FNewImage = std::make_shared<TBitmap>(graphic.ToBitmap());
+    graphic.AssignTo(*FNewImage);
   } catch (const EConvertError&) {
-    // Icons and metafiles do not convert: draw them onto a bitmap instead.
-    FNewImage = std::make_shared<TBitmap>(FPicWidth, FPicHeight);
+    // Icons and metafiles do not convert: draw them onto black instead.
+    FNewImage->SetSize(FPicWidth, FPicHeight);
+    FNewImage->Canvas().SetBrushColor(clBlack);
+    FNewImage->Canvas().FillRect(FNewImage->BoundsRect());
     graphic.Draw(FNewImage->Canvas(), FNewImage->BoundsRect());
   }
   FProgress = FReverse ? 100 : 0;
@@ -331,8 +348,8 @@ void TCustomTransitionView::StopTransition() {
 
 void TCustomTransitionView::CompleteTransition() {
   FRunning = false;
-  FNewImage.reset();
-  FSnapshot.reset();
+  FSpareImage = std::move(FNewImage);
+  FSpareSnapshot = std::move(FSnapshot);
   if (FDestroying) return;
   if (!FStopping) DoComplete();
   DoStop();

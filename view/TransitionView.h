@@ -146,6 +146,9 @@ class TCustomTransitionView : public TCustomControl {
 
   void PictureChanged();
   void BgPictureChanged();
+  // The spare, or a new bitmap when another owner holds it, of the
+  // picture's size.
+  std::shared_ptr<TBitmap> ReusedBitmap(std::shared_ptr<TBitmap>& spare);
   void PrepareFrames();
   void Animate();
   void UpdateFrame();
@@ -178,6 +181,9 @@ class TCustomTransitionView : public TCustomControl {
   // alive when a frame event stops the run under it.
   std::shared_ptr<TBitmap> FSnapshot;
   std::shared_ptr<TBitmap> FNewImage;
+  // The last run's two, kept for the next: at the sizes of today's screens
+  // fresh memory costs the system far more than the copies into it.
+  std::shared_ptr<TBitmap> FSpareSnapshot, FSpareImage;
   TBitmap FBuffer;
   // Where the screen shows the frame, drawn unscaled at FFrameOnlyAt, but
   // the buffer does not hold it yet: a frame is put on the screen straight
