@@ -170,7 +170,10 @@ std::shared_ptr<TBitmap> TCustomTransitionView::ReusedBitmap(std::shared_ptr<TBi
   std::shared_ptr<TBitmap> bitmap = std::move(spare);
   // Another owner may still draw on it: a frame event that kept it.
   if (!bitmap || bitmap.use_count() > 1) bitmap = std::make_shared<TBitmap>();
-  bitmap->SetSize(FPicWidth, FPicHeight);
+  // Its pixels are drawn anew: a bitmap of the right size keeps them until
+  // then (SetSize would clear them).
+  if (bitmap->Width() != FPicWidth || bitmap->Height() != FPicHeight)
+    bitmap->SetSize(FPicWidth, FPicHeight);
   return bitmap;
 }
 
@@ -208,10 +211,9 @@ void TCustomTransitionView::PrepareFrames() {
   try {
     graphic.AssignTo(*FNewImage);
   } catch (const EConvertError&) {
-    // Icons and metafiles do not convert: draw them onto black instead.
+    // Icons and metafiles do not convert: draw them onto black instead
+    // (SetSize clears).
     FNewImage->SetSize(FPicWidth, FPicHeight);
-    FNewImage->Canvas().SetBrushColor(clBlack);
-    FNewImage->Canvas().FillRect(FNewImage->BoundsRect());
     graphic.Draw(FNewImage->Canvas(), FNewImage->BoundsRect());
   }
   FProgress = FReverse ? 100 : 0;

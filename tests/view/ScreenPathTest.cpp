@@ -77,6 +77,67 @@ TEST_P(ScreenPath, EveryFrameReachesTheScreenAndTheSurfaceAgreesWithIt) {
   EXPECT_EQ(Differences(snapshot, 0, 0, expected), 0);
 }
 
+// Runs one after another in one view, each of another kind of picture: each
+// starts from its own picture (a transparent one over black) and from what
+// the screen showed.
+TEST_F(View, EachRunAfterAnotherStartsFromItsOwnPictureAndTheScreen) {
+  struct TCase {
+    int Width, Height;
+    bool Transparent;
+  };
+  TBitmap picture;
+  view->OnStart = [&](TObject*, TBitmap* p, TBitmap* screen) {
+    picture = *p;
+    snapshot = *screen;
+  };
+  int tag = 2;
+  for (const TCase c : {TCase{40, 24, false}, TCase{40, 24, false}, TCase{30, 20, false},
+                        TCase{30, 20, true}, TCase{40, 24, false}}) {
+    SCOPED_TRACE(tag);
+    const TBitmap before = ScreenOfView(*form, *view);
+    TBitmap pixels = CoordinatePicture(c.Width, c.Height, ++tag);
+    if (c.Transparent) {
+      for (int y = 0; y < c.Height; ++y)
+        for (int x = 0; x < c.Width; ++x) pixels.At(x, y) &= 0xFFFFFF;  // alpha 0
+      view->Picture().SetGraphic(std::make_unique<TTransparentImage>(pixels));
+    } else {
+      view->Picture().SetGraphic(std::make_unique<TBitmapGraphic>(pixels));
+    }
+    view->SetStep(50);
+    view->StartTransition();
+    ASSERT_TRUE(RunUntil([&] { return !view->Running() && !view->GetUpdateRect(nullptr); }));
+    ASSERT_EQ(picture.Width(), c.Width);
+    ASSERT_EQ(picture.Height(), c.Height);
+    TBitmap expected = c.Transparent ? TBitmap(c.Width, c.Height) : pixels;
+    EXPECT_EQ(Differences(picture, 0, 0, expected), 0);
+    // The view takes the picture's size; what it showed before, at its old
+    // size, is the snapshot's top left, black beyond.
+    TBitmap shown(c.Width, c.Height);
+    shown.Canvas().DrawBitmap(0, 0, before);
+    EXPECT_EQ(Differences(snapshot, 0, 0, shown), 0);
+  }
+}
+
+// A picture larger than a view of fixed size: what the view does not show is
+// black in the snapshot, also after runs whose view showed it all.
+TEST_F(View, WhatTheViewDoesNotShowIsBlackInTheSnapshot) {
+  for (int tag = 2; tag < 6; ++tag) {
+    SCOPED_TRACE(tag);
+    if (tag == 4) {
+      view->SetAutoSize(false);
+      view->SetBounds(176, 96, 30, 20);
+    }
+    const TBitmap before = ScreenOfView(*form, *view);
+    SetPicture(40, 24, tag);
+    view->SetStep(50);
+    view->StartTransition();
+    ASSERT_TRUE(RunUntil([&] { return !view->Running() && !view->GetUpdateRect(nullptr); }));
+    TBitmap shown(40, 24);
+    shown.Canvas().DrawBitmap(0, 0, before);
+    EXPECT_EQ(Differences(snapshot, 0, 0, shown), 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Unscaled, ScreenPath, testing::Values(false));
 INSTANTIATE_TEST_SUITE_P(Stretched, ScreenPath, testing::Values(true));
 
