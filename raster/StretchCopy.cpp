@@ -16,6 +16,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 #include "raster/Bitmap.h"
 #include "raster/Canvas.h"
 
@@ -73,6 +77,7 @@ struct TSourceView {
   size_t Stride;
   int Left;
   int Top;
+  int Width;  // of the readable area
 
   const TPixel* Row(int y) const { return Base + size_t(y - Top) * Stride; }
 };
@@ -128,6 +133,48 @@ struct TOrder {
   bool ColumnsForward = true;
 };
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Mapped columns eight at a time, forward; returns how many it copied. A
+// magnification maps eight columns onto at most eight neighbouring source
+// pixels: one load and a shuffle within the register. Other blocks (a
+// shrink, a mirror, the row's end) go pixel by pixel, which measured faster
+// than the processor's gather. A block reads its eight pixels before it
+// writes any, and later blocks read at or beyond their own place in a
+// forward copy, so a copy within one row stays right.
+__attribute__((target("avx2"))) int CopyColumnsEightAtATime(TPixel* out, const TPixel* src,
+                                                            const int* map, int width,
+                                                            int readable) {
+  const __m256i outside = _mm256_set1_epi32(~7);
+  int i = 0;
+  for (; i + 8 <= width; i += 8) {
+    const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map + i));
+    const int base = map[i];
+    const __m256i near = _mm256_sub_epi32(index, _mm256_set1_epi32(base));
+    if (base + 8 <= readable && _mm256_testz_si256(near, outside)) {
+      _mm256_storeu_si256(
+          reinterpret_cast<__m256i*>(out + i),
+          _mm256_permutevar8x32_epi32(
+              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base)), near));
+    } else {
+      for (int j = i; j < i + 8; ++j) out[j] = src[map[j]];
+    }
+  }
+  return i;
+}
+
+bool CanCopyColumnsEightAtATime() {
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+  return hasAvx2;
+}
+#else
+int CopyColumnsEightAtATime(TPixel*, const TPixel*, const int*, int, int) {
+  return 0;
+}
+bool CanCopyColumnsEightAtATime() {
+  return false;
+}
+#endif
+
 // Walks each band row by row and copies every box's run on that row, so
 // that a comb of many narrow boxes is read and written in memory order.
 // Bands, rows and runs are visited in order's directions, which lets a copy
@@ -145,6 +192,7 @@ void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan&
     for (int x = plan.Area.Left; x < plan.Area.Right; ++x)
       columns[size_t(x - plan.Area.Left)] = plan.Cols.SourceOf(x) - source.Left;
   }
+  const bool eightAtATime = !shiftColumns && CanCopyColumnsEightAtATime();
   const auto copyRun = [&](TPixel* dst, const TPixel* src, const TRect& box) {
     if (shiftColumns) {
       // memmove: within one row the run may overlap its source.
@@ -159,7 +207,8 @@ void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan&
     const int* map = columns.data() + (left - plan.Area.Left);
     TPixel* out = dst + left;
     if (order.ColumnsForward) {
-      for (int i = 0; i < width; ++i) out[i] = src[map[i]];
+      int i = eightAtATime ? CopyColumnsEightAtATime(out, src, map, width, source.Width) : 0;
+      for (; i < width; ++i) out[i] = src[map[i]];
     } else {
       for (int i = width - 1; i >= 0; --i) out[i] = src[map[i]];
     }
@@ -222,7 +271,7 @@ void TCanvas::StretchCopy(const TRect& dest, const TCanvas& sourceCanvas, const 
   const TRect read{std::min(s0, s1), std::min(t0, t1), std::max(s0, s1) + 1, std::max(t0, t1) + 1};
 
   const TSourceView direct{source.Pixels() + size_t(read.Top) * size_t(source.Width()) + read.Left,
-                           size_t(source.Width()), read.Left, read.Top};
+                           size_t(source.Width()), read.Left, read.Top, read.Width()};
   TRect overlap;
   if (&source != FBitmap || !IntersectRect(overlap, read, plan.Area)) {
     CopyMapped(*FBitmap, boxes, plan, direct, {});
@@ -244,8 +293,8 @@ void TCanvas::StretchCopy(const TRect& dest, const TCanvas& sourceCanvas, const 
     std::memcpy(scratch.data() + size_t(y - read.Top) * size_t(read.Width()),
                 source.Pixels() + size_t(y) * size_t(source.Width()) + read.Left,
                 size_t(read.Width()) * sizeof(TPixel));
-  CopyMapped(*FBitmap, boxes, plan, {scratch.data(), size_t(read.Width()), read.Left, read.Top},
-             {});
+  CopyMapped(*FBitmap, boxes, plan,
+             {scratch.data(), size_t(read.Width()), read.Left, read.Top, read.Width()}, {});
 }
 
 }  // namespace vemlo

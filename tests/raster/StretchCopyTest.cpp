@@ -157,6 +157,36 @@ TEST(StretchCopy, CopiesOntoItselfMatchTheDefinitionOnRandomRectangles) {
   }
 }
 
+TEST(StretchCopy, WideCopiesMatchTheDefinition) {
+  // Rows long enough for many blocks of columns: magnifications whose blocks
+  // stay within eight source pixels, shrinks and mirrors that do not, and
+  // blocks at the source row's end.
+  std::mt19937 rng(29);
+  const auto coord = [&](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+  };
+  const TBitmap source = CoordinatePicture(71, 5, 2);
+  for (int iteration = 0; iteration < 1000; ++iteration) {
+    const int left = coord(-20, 60), right = coord(-20, 260);
+    const TRect dest{left, coord(-2, 3), right, coord(2, 9)};
+    const TRect src{coord(-4, 60), coord(0, 2), coord(-4, 75), coord(2, 6)};
+    const TBitmap before = CoordinatePicture(240, 8, 1);
+    TBitmap actual = before;
+    actual.Canvas().StretchCopy(dest, source.Canvas(), src);
+    const TBitmap expected = ReferenceCopy(before, dest, source, src, nullptr);
+    ASSERT_TRUE(test::SameBitmap(actual, expected)) << "iteration " << iteration;
+  }
+  // Onto itself, forward, within one row.
+  for (int iteration = 0; iteration < 500; ++iteration) {
+    const TRect dest{coord(0, 40), 0, coord(60, 240), 4};
+    const TRect src{coord(dest.Left, 100), 0, coord(120, 240), 4};
+    TBitmap b = CoordinatePicture(240, 4, 1);
+    const TBitmap expected = ReferenceCopy(b, dest, b, src, nullptr);
+    b.Canvas().StretchCopy(dest, b.Canvas(), src);
+    ASSERT_TRUE(test::SameBitmap(b, expected)) << "iteration " << iteration;
+  }
+}
+
 TEST(StretchCopy, DrawBitmapAndDrawStretched) {
   const TBitmap source = CoordinatePicture(3, 2, 2);
   TBitmap dest = CoordinatePicture(5, 4, 1);
