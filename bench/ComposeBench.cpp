@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,11 +61,13 @@ void BenchCopy(benchmark::State& state, TSize size) {
   }
 }
 
-void BenchStyle(benchmark::State& state, TSize size, int style) {
+// Times compose(pictures, progress) over whole sweeps, each frame right
+// after one full-frame copy, and sets the counters.
+template <class TCompose>
+void MeasureSweeps(benchmark::State& state, TSize size, TCompose compose) {
   using TClock = std::chrono::steady_clock;
   TPictures p(size);
   TBitmap copyTarget(size.Width, size.Height);
-  RandomSeed = 0;
   TClock::duration copying{}, composing{};
   int64_t frames = 0;
   for (auto _ : state) {
@@ -73,7 +76,7 @@ void BenchStyle(benchmark::State& state, TSize size, int style) {
       copyTarget.Canvas().DrawBitmap(0, 0, p.Snapshot);
       benchmark::DoNotOptimize(copyTarget.Pixels());
       const auto t1 = TClock::now();
-      ComposeFrame(p.Frame, p.Snapshot, p.Image, style, SweepStep, progress);
+      compose(p, progress);
       benchmark::DoNotOptimize(p.Frame.Pixels());
       composing += TClock::now() - t1;
       copying += t1 - t0;
@@ -86,8 +89,33 @@ void BenchStyle(benchmark::State& state, TSize size, int style) {
                  : 0;
 }
 
+void BenchStyle(benchmark::State& state, TSize size, int style) {
+  RandomSeed = 0;
+  MeasureSweeps(state, size, [style](TPictures& p, int progress) {
+    ComposeFrame(p.Frame, p.Snapshot, p.Image, style, SweepStep, progress);
+  });
+}
+
+// A reference, not a style: every frame made of both pictures with nothing
+// but row copies, the old picture left of the progress and the new one
+// right of it. No frame that shows parts of both pictures side by side can
+// move fewer bytes, so its ratio is the floor of such frames on the machine.
+void BenchTwoPictures(benchmark::State& state, TSize size) {
+  MeasureSweeps(state, size, [](TPictures& p, int progress) {
+    const int w = p.Frame.Width(), split = w * progress / 100;
+    for (int y = 0; y < p.Frame.Height(); ++y) {
+      TPixel* row = p.Frame.RowPixels(y);
+      std::memcpy(row, p.Snapshot.RowPixels(y), size_t(split) * sizeof(TPixel));
+      std::memcpy(row + split, p.Image.RowPixels(y) + split, size_t(w - split) * sizeof(TPixel));
+    }
+  });
+}
+
 std::string CopyName(const TSize& s) {
   return "copy/" + s.Label();
+}
+std::string TwoPicturesName(const TSize& s) {
+  return "two-pictures/" + s.Label();
 }
 std::string StyleBenchName(const TSize& s, int style) {
   return "style/" + std::to_string(style) + "/" + s.Label();
@@ -96,6 +124,8 @@ std::string StyleBenchName(const TSize& s, int style) {
 void RegisterAll() {
   for (const TSize& s : Sizes)
     benchmark::RegisterBenchmark(CopyName(s).c_str(), BenchCopy, s)->MinTime(0.1);
+  for (const TSize& s : Sizes)
+    benchmark::RegisterBenchmark(TwoPicturesName(s).c_str(), BenchTwoPictures, s)->MinTime(0.2);
   for (int style = 1; style <= EffectCount; ++style)
     for (const TSize& s : Sizes)
       benchmark::RegisterBenchmark(StyleBenchName(s, style).c_str(), BenchStyle, s, style)
@@ -136,9 +166,12 @@ void PrintTable(const TCollector& c) {
     if (ratios[i].empty()) continue;
     std::vector<double> r = ratios[i];
     std::sort(r.begin(), r.end());
-    std::printf("%s: copy %.3f ms; median style %.2f copies, costliest %.2f copies, fade %.2f\n",
-                Sizes[i].Label().c_str(), base[i] / 1e6, r[r.size() / 2], r.back(),
-                c.Counter(StyleBenchName(Sizes[i], FadeStyle), "copies"));
+    std::printf(
+        "%s: copy %.3f ms; median style %.2f copies, costliest %.2f copies, fade %.2f; "
+        "two pictures side by side, row copies only: %.2f\n",
+        Sizes[i].Label().c_str(), base[i] / 1e6, r[r.size() / 2], r.back(),
+        c.Counter(StyleBenchName(Sizes[i], FadeStyle), "copies"),
+        c.Counter(TwoPicturesName(Sizes[i]), "copies"));
     // The ten costliest, by number.
     std::vector<std::pair<double, int>> costliest;
     for (int style = 1; style <= EffectCount; ++style)
