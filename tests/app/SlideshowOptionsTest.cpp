@@ -60,11 +60,23 @@ TEST(SlideshowOptions, ReadsTheOptionsOfTheShowsShape) {
       {{"--keys"}, true, false, false, std::nullopt, {}, std::nullopt, std::nullopt},
       {{"--shuffle"}, false, true, false, std::nullopt, {}, std::nullopt, std::nullopt},
       {{"--shuffle", "--seed", "0"}, false, true, false, 0, {}, std::nullopt, std::nullopt},
-      {{"--seed=4294967295", "--shuffle"}, false, true, false, 4294967295u, {}, std::nullopt,
+      {{"--seed=4294967295", "--shuffle"},
+       false,
+       true,
+       false,
+       4294967295u,
+       {},
+       std::nullopt,
        std::nullopt},
       {{"--captions", "--keys"}, true, false, true, std::nullopt, {}, std::nullopt, std::nullopt},
-      {{"--styles", "3-5,Fade, 1"}, false, false, false, std::nullopt, {3, 4, 5, *StyleOfName("Fade"), 1},
-       std::nullopt, std::nullopt},
+      {{"--styles", "3-5,Fade, 1"},
+       false,
+       false,
+       false,
+       std::nullopt,
+       {3, 4, 5, *StyleOfName("Fade"), 1},
+       std::nullopt,
+       std::nullopt},
       {{"--styles=150"}, false, false, false, std::nullopt, {150}, std::nullopt, std::nullopt},
       {{"--step", "1", "--delay", "0"}, false, false, false, std::nullopt, {}, 1, 0},
       {{"--step=100", "--delay=1000"}, false, false, false, std::nullopt, {}, 100, 1000},
@@ -156,10 +168,9 @@ TEST(SlideshowOptions, HelpListsEveryOptionOnStandardOutput) {
                           0),
               0u)
         << r.Out;
-    for (const char* option :
-         {"--folder DIR", "--fit", "--interval SECONDS", "--keys", "--shuffle", "--seed K",
-          "--captions", "--styles LIST", "--step N", "--delay MS", "--window-id ID", "--root",
-          "--help", "--version"})
+    for (const char* option : {"--folder DIR", "--fit", "--interval SECONDS", "--keys", "--shuffle",
+                               "--seed K", "--captions", "--styles LIST", "--step N", "--delay MS",
+                               "--window-id ID", "--root", "--help", "--version"})
       EXPECT_NE(r.Out.find("\n  " + std::string(option) + " "), std::string::npos)
           << option << " in\n"
           << r.Out;
@@ -221,8 +232,7 @@ TEST(SlideshowOptions, RefusesWhatMakesNoSenseInOneLine) {
        "--keys cannot be used with --window-id or --root: a screensaver's keys are the "
        "screensaver's"},
       {{"--seed", "5"}, "--seed goes with --shuffle"},
-      {{"--shuffle", "--seed", "-1"},
-       "--seed needs a whole number from 0 to 4294967295, not '-1'"},
+      {{"--shuffle", "--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, not '-1'"},
       {{"--shuffle", "--seed", "4294967296"},
        "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
       {{"--styles"}, "--styles needs a value"},
