@@ -37,7 +37,14 @@ struct TTextBand::TFont {
   TOwned<cairo_font_options_t, TCairoFree> Options{cairo_font_options_create()};
 };
 
-TTextBand::TTextBand() : FFont(std::make_unique<TFont>()) {
+TTextBand::TTextBand() = default;
+
+TTextBand::~TTextBand() = default;
+
+// Found when first needed: a show without text never asks fontconfig.
+TTextBand::TFont& TTextBand::Font() {
+  if (FFont) return *FFont;
+  FFont = std::make_unique<TFont>();
   const TOwned<FcPattern, TFcFree> wanted(FcPatternCreate());
   FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
   FcPatternAddInteger(wanted.get(), FC_WEIGHT, FC_WEIGHT_MEDIUM);
@@ -48,9 +55,8 @@ TTextBand::TTextBand() : FFont(std::make_unique<TFont>()) {
   FFont->Face.reset(cairo_ft_font_face_create_for_pattern(match ? match.get() : wanted.get()));
   cairo_font_options_set_antialias(FFont->Options.get(), CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(FFont->Options.get(), CAIRO_HINT_STYLE_SLIGHT);
+  return *FFont;
 }
-
-TTextBand::~TTextBand() = default;
 
 int TTextBand::TextHeightFor(int screenHeight) {
   return std::max(12, screenHeight / 40);
@@ -63,8 +69,8 @@ TRect TTextBand::Place(const std::string& text, int textHeight, const TRect& are
   const TOwned<cairo_surface_t, TCairoFree> surface(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
   const TOwned<cairo_t, TCairoFree> cr(cairo_create(surface.get()));
-  cairo_set_font_face(cr.get(), FFont->Face.get());
-  cairo_set_font_options(cr.get(), FFont->Options.get());
+  cairo_set_font_face(cr.get(), Font().Face.get());
+  cairo_set_font_options(cr.get(), Font().Options.get());
   cairo_set_font_size(cr.get(), textHeight);
   cairo_text_extents_t extents;
   cairo_text_extents(cr.get(), text.c_str(), &extents);
@@ -94,8 +100,8 @@ void TTextBand::Draw(TBitmap& target, const TRect& band, const std::string& text
   cairo_set_source_rgba(cr.get(), 0, 0, 0, BandOpacity);
   cairo_paint(cr.get());
 
-  cairo_set_font_face(cr.get(), FFont->Face.get());
-  cairo_set_font_options(cr.get(), FFont->Options.get());
+  cairo_set_font_face(cr.get(), Font().Face.get());
+  cairo_set_font_options(cr.get(), Font().Options.get());
   cairo_set_font_size(cr.get(), textHeight);
   cairo_font_extents_t font;
   cairo_font_extents(cr.get(), &font);

@@ -33,6 +33,7 @@ class TTextBand {
 
  private:
   struct TFont;
+  TFont& Font();
   std::unique_ptr<TFont> FFont;
 };
 
