@@ -1,8 +1,10 @@
 #include "app/SlideshowOptions.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "cli/OptionReader.h"
+#include "effects/StyleList.h"
 
 namespace vemlo {
 namespace {
@@ -11,10 +13,11 @@ const char* const Program = "vemlo-slideshow";
 
 // The help's first lines.
 const char* const Usage =
-    "Usage: vemlo-slideshow [--folder DIR] [--fit] [--interval SECONDS] [--window-id ID | "
-    "--root] [--help] [--version]\n\n"
+    "Usage: vemlo-slideshow [--folder DIR] [--fit] [--interval SECONDS] [--keys]\n"
+    "                       [--shuffle [--seed K]] [--captions] [--styles LIST] [--step N]\n"
+    "                       [--delay MS] [--window-id ID | --root] [--help] [--version]\n\n"
     "Shows pictures full-screen, one after another, each brought in by a transition.\n"
-    "Any key, a mouse button or a large mouse movement ends it.\n";
+    "Any key, a mouse button or a large mouse movement ends it (with --keys: Escape or q).\n";
 
 bool AllDigits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -80,8 +83,9 @@ std::vector<std::string> WithTwoDashes(const std::vector<std::string>& args) {
         !isValue && (arg == "-root" || arg == "-window-id" || arg.starts_with("-window-id="));
     result.push_back(oneDash ? "-" + arg : arg);
     const std::string& option = result.back();
-    isValue =
-        !isValue && (option == "--folder" || option == "--interval" || option == "--window-id");
+    isValue = !isValue && (option == "--folder" || option == "--interval" ||
+                           option == "--window-id" || option == "--seed" || option == "--styles" ||
+                           option == "--step" || option == "--delay");
   }
   return result;
 }
@@ -90,13 +94,17 @@ std::vector<std::string> WithTwoDashes(const std::vector<std::string>& args) {
 
 TSlideshowCommandLine ParseSlideshowCommandLine(const std::vector<std::string>& args) {
   TSlideshowOptions o;
+  uint64_t seed = 0;
+  unsigned step = 0, delay = 0;
   TOptionReader reader(Program, std::string(Program) + " " + VEMLO_VERSION, Usage, 22);
   reader.Footer(
       "With no options the slideshow shows the pictures of the folder vemlo beside the\n"
       "program, with the pause between pictures kept in its settings.\n\n"
       "With --window-id, --root or the variable XSCREENSAVER_WINDOW set, it is a screensaver:\n"
       "it draws into that window, each picture fitted to it, leaves input alone and ends on\n"
-      "SIGTERM.");
+      "SIGTERM.\n\n"
+      "With --keys: Right, Down or Page Down shows the next picture, Left, Up or Page Up the\n"
+      "previous one, space pauses and resumes, Escape or q ends the show.");
   reader.Text(
       "--folder",
       [&](const std::string& text) {
@@ -108,6 +116,24 @@ TSlideshowCommandLine ParseSlideshowCommandLine(const std::vector<std::string>& 
   reader.Text(
       "--interval", [&](const std::string& text) { o.IntervalMs = ParseInterval(text); }, "SECONDS",
       "pause SECONDS (such as 2 or 0.5) between pictures");
+  reader.Flag("--keys", o.Keys, "arrows and Page Up/Down browse, space pauses, Escape or q ends");
+  reader.Flag("--shuffle", o.Shuffle, "a new random order on every pass through the pictures");
+  reader.Number("--seed", seed, 0, UINT32_MAX, "K",
+                "start --shuffle's order from K (default: the clock)");
+  reader.Flag("--captions", o.Captions, "show each picture's name and date taken, lower left");
+  reader.Text(
+      "--styles",
+      [&](const std::string& text) {
+        try {
+          o.Styles = ParseStyleList(text);
+        } catch (const EStyleListError& e) {
+          throw EUsageError(std::string("--styles: ") + e.what());
+        }
+      },
+      "LIST", "draw the styles from LIST, such as 1-34,Fade,7 (default: all 150)");
+  reader.Number("--step", step, 1, 100, "N", "progress added each frame, 1 to 100 (default 4)");
+  reader.Number("--delay", delay, 0, LongestDelayMs, "MS",
+                "milliseconds between frames, 0 to 1000 (default 40)");
   reader.Text(
       "--window-id",
       [&](const std::string& text) { o.WindowId = ParseWindowId("--window-id", text); }, "ID",
@@ -115,6 +141,16 @@ TSlideshowCommandLine ParseSlideshowCommandLine(const std::vector<std::string>& 
   reader.Flag("--root", o.Root, "draw into the root window (a screensaver's, when it gives one)");
   return reader.Read(WithTwoDashes(args), o, [&] {
     if (o.WindowId && o.Root) throw EUsageError("--window-id and --root cannot be used together");
+    if (o.Keys && (o.WindowId || o.Root))
+      throw EUsageError(
+          "--keys cannot be used with --window-id or --root: a screensaver's keys "
+          "are the screensaver's");
+    if (reader.Given("--seed")) {
+      if (!o.Shuffle) throw EUsageError("--seed goes with --shuffle");
+      o.Seed = seed;
+    }
+    if (reader.Given("--step")) o.Step = step;
+    if (reader.Given("--delay")) o.DelayMs = delay;
   });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 // The slideshow's command line:
-//   vemlo-slideshow [--folder DIR] [--fit] [--interval SECONDS]
-//                   [--window-id ID | --root] [--help] [--version]
+//   vemlo-slideshow [--folder DIR] [--fit] [--interval SECONDS] [--keys]
+//                   [--shuffle [--seed K]] [--captions] [--styles LIST]
+//                   [--step N] [--delay MS] [--window-id ID | --root]
+//                   [--help] [--version]
 // Reading it needs no window, so that --help and --version work without a
 // display.
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "effects/EffectTable.h"
 
 namespace vemlo {
 
@@ -25,6 +28,22 @@ struct TSlideshowOptions {
   // --interval SECONDS: the pause between pictures for this run; it
   // overrides the stored setting and is never written.
   std::optional<uint32_t> IntervalMs;
+  // --keys: the keyboard drives the show (next, previous, pause, quit)
+  // instead of closing it; the mouse does nothing.
+  bool Keys = false;
+  // --shuffle: a new random order on every pass through the pictures,
+  // seeded by --seed K when given, else by the clock.
+  bool Shuffle = false;
+  std::optional<uint64_t> Seed;
+  // --captions: the picture's name and the date it was taken, in the
+  // lower-left corner once its transition has ended.
+  bool Captions = false;
+  // --styles LIST: the styles drawn from (all 150 when empty); --step N and
+  // --delay MS: the transitions' progress per frame and pause between
+  // frames (the view's own when not given).
+  std::vector<TShowStyle> Styles;
+  std::optional<unsigned> Step;
+  std::optional<unsigned> DelayMs;
   // Screensaver mode: draw into another program's X11 window, the one
   // --window-id ID names (also -window-id, decimal or 0x hex), or the root
   // window (--root, also -root). See ResolveScreensaverWindow.
@@ -36,6 +55,8 @@ struct TSlideshowOptions {
 
 // The longest pause --interval takes: the longest wait a timer has.
 inline constexpr uint32_t LongestIntervalMs = 0x7FFFFFFF;
+// The longest pause between two frames of a transition --delay takes.
+inline constexpr unsigned LongestDelayMs = 1000;
 
 // Options to run with, or the exit --help, --version or a command line that
 // makes no sense asks for.

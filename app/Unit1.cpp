@@ -1,10 +1,13 @@
 #include "app/Unit1.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "app/EmbeddedPictures.h"
+#include "app/PictureCaption.h"
 #include "effects/Random.h"
 #include "framework/Application.h"
 #include "framework/Files.h"
@@ -95,8 +98,21 @@ TForm1::TForm1(TSlideshowSetup setup) : FSetup(std::move(setup)) {
   SetColor(clBlack);
   SetCaption("Form1");
 
-  TransitionView1 = std::make_unique<TTransitionView>(this);
+  TransitionView1 = std::make_unique<TSlideshowView>(this);
   TransitionView1->SetBounds(176, 96, 774, 600);
+  const TSlideshowOptions& options = FSetup.Options;
+  if (options.Step) TransitionView1->SetStep(*options.Step);
+  if (options.DelayMs) TransitionView1->SetDelay(*options.DelayMs);
+  if (options.Keys) {
+    // A run backwards ends on its snapshot: with the two swapped it starts
+    // from the picture shown and ends on the one it goes back to.
+    TransitionView1->OnStart = [this](TObject*, TBitmap* picture, TBitmap* screen) {
+      if (TransitionView1->Reverse()) std::swap(*picture, *screen);
+    };
+  }
+  FShuffleSeed = options.Seed
+                     ? *options.Seed
+                     : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
 
   Timer1 = std::make_unique<TTimer>();
   Timer1->SetEnabled(false);
@@ -110,12 +126,19 @@ TForm1::TForm1(TSlideshowSetup setup) : FSetup(std::move(setup)) {
     Timer1Timer(sender);
   };
 
+  NoteTimer = std::make_unique<TTimer>();
+  NoteTimer->SetEnabled(false);
+  NoteTimer->SetInterval(NoteMs);
+  NoteTimer->OnTimer = [this](TObject*) {
+    NoteTimer->SetEnabled(false);
+    TransitionView1->SetNote("");
+  };
+
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnShow = [this](TObject* sender) { FormShow(sender); };
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
 
-  if (FSetup.Options.Screensaver()) {
-    const TSlideshowOptions& options = FSetup.Options;
+  if (options.Screensaver()) {
     AdoptWindow(options.WindowId ? *options.WindowId : RootWindowId());
     OnResize = [this](TObject*) { FitViewToWindow(); };
   }
@@ -248,6 +271,29 @@ void TForm1::LoadPictureList(const std::string& Folder) {
   FPictureNames = names;
   FPictureFolder = Folder;
   if (!FPictureFolder.empty() && FPictureFolder.back() != '/') FPictureFolder += '/';
+  if (Ordered()) RestartOrder();
+}
+
+void TForm1::RestartOrder() {
+  if (FSetup.Options.Shuffle) FShuffle.emplace(FPictureNames.size(), FShuffleSeed);
+  FShownPosition = FNextPosition = 0;
+}
+
+int TForm1::OrderIndex(int64_t position) {
+  if (FShuffle) return int(FShuffle->At(size_t(position)));
+  const int64_t count = int64_t(FPictureNames.size());
+  return int((position % count + count) % count);
+}
+
+std::optional<int64_t> TForm1::LoadablePosition(int64_t from, int step) {
+  // Any run of twice the count of positions holds every picture: a shuffled
+  // order's passes each hold them all.
+  const int64_t tries = 2 * int64_t(FPictureNames.size());
+  for (int64_t position = from, n = 0; n < tries; position += step, ++n) {
+    if (FShuffle && position < 0) return std::nullopt;  // no position before the first
+    if (!FFailedNames.count(FPictureNames[size_t(OrderIndex(position))])) return position;
+  }
+  return std::nullopt;
 }
 
 int TForm1::AdvancedPictureIndex(int index) const {
@@ -272,7 +318,12 @@ bool TForm1::SkipFailedPictures(int& index) const {
   return true;
 }
 
-std::string TForm1::NextPictureName() const {
+std::string TForm1::NextPictureName() {
+  if (FPictureNames.empty()) return {};
+  if (Ordered()) {
+    const std::optional<int64_t> position = LoadablePosition(FNextPosition, 1);
+    return position ? FPictureNames[size_t(OrderIndex(*position))] : std::string();
+  }
   int index = PictureIndex;
   if (FPictureNames.empty() || !SkipFailedPictures(index)) return {};
   return FPictureNames[size_t(index)];
@@ -309,7 +360,21 @@ void TForm1::ReadAheadNextPicture() noexcept {
 
 void TForm1::LoadNextPicture() {
   FCurrentName.clear();
-  if (FPictureNames.empty() || !SkipFailedPictures(PictureIndex)) return;
+  if (FPictureNames.empty()) return;
+  std::optional<int64_t> position;
+  if (Ordered()) {
+    position = LoadablePosition(FNextPosition, 1);
+    if (!position) return;
+    PictureIndex = OrderIndex(*position);
+  } else if (!SkipFailedPictures(PictureIndex)) {
+    return;
+  }
+  // Ordered, the index follows the order's next position.
+  const auto advance = [&] {
+    if (!position) return AdvancePictureIndex();
+    FNextPosition = *position + 1;
+    PictureIndex = OrderIndex(FNextPosition);
+  };
   FCurrentName = FPictureNames[size_t(PictureIndex)];
   const std::string path = FPictureFolder + FCurrentName;
   try {
@@ -323,18 +388,65 @@ void TForm1::LoadNextPicture() {
   } catch (...) {
     FFailedNames.insert(FCurrentName);
     FCurrentName.clear();
-    AdvancePictureIndex();
+    advance();
     throw;
   }
-  AdvancePictureIndex();
+  if (position) FShownPosition = *position;
+  if (FSetup.Options.Captions) FCurrentCaption = PictureCaption(path);
+  advance();
+}
+
+int TForm1::NextStyle() {
+  const std::vector<TShowStyle>& styles = FSetup.Options.Styles;
+  if (styles.empty()) return RandomInt(150) + 1;
+  return styles[size_t(RandomInt(int(styles.size())))];
 }
 
 void TForm1::StartRandomTransition() {
+  StartStyledTransition(false);
+}
+
+void TForm1::StartStyledTransition(bool backwards) {
   if (FPictureNames.empty()) return;
   if (TransitionView1->Running()) TransitionView1->StopTransition();
-  TransitionView1->SetStyle(RandomInt(150) + 1);
+  TransitionView1->SetStyle(NextStyle());
+  TransitionView1->SetReverse(backwards);
   FLastStartedName = FCurrentName;
+  TransitionView1->SetCaptionText(FCurrentCaption);
   TransitionView1->StartTransition();
+}
+
+void TForm1::ShowNext() {
+  if (FPictureNames.empty()) return;
+  ShowPicture(false);
+}
+
+void TForm1::ShowPrevious() {
+  if (FPictureNames.empty() || !Ordered()) return;
+  const std::optional<int64_t> position = LoadablePosition(FShownPosition - 1, -1);
+  if (!position) return;  // the first picture of a shuffled show
+  FNextPosition = *position;
+  ShowPicture(true);
+}
+
+void TForm1::ShowPicture(bool backwards) {
+  // The pause starts again from this picture.
+  Timer1->SetEnabled(false);
+  if (FStartedUp && !FPaused) Timer1->SetEnabled(true);
+  FTickWaiting = false;
+  LoadNextPicture();
+  StartStyledTransition(backwards);
+  ReadAheadNextPicture();
+}
+
+void TForm1::TogglePause() {
+  FPaused = !FPaused;
+  FTickWaiting = false;
+  Timer1->SetEnabled(false);
+  if (FStartedUp && !FPaused) Timer1->SetEnabled(true);
+  TransitionView1->SetNote(FPaused ? "Paused" : "Playing");
+  NoteTimer->SetEnabled(false);
+  NoteTimer->SetEnabled(true);
 }
 
 void TForm1::FormShow(TObject*) {
@@ -347,6 +459,7 @@ void TForm1::FormShow(TObject*) {
   }
   // After a failed start-up the window stays black: no ticks, no errors.
   if (FStartedUp) Timer1->SetEnabled(true);
+  TransitionView1->SetCaptionText(FCurrentCaption);
   TransitionView1->StartTransition();
   if (FStartedUp) ReadAheadNextPicture();
 }
@@ -382,7 +495,39 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
   for (int n = 1; n <= PictureCount; ++n) DeleteFile(PicturePath(n));
 }
 
+void TForm1::KeyboardInput(const TMessage& Msg) {
+  if (Msg.Msg != WM_KEYDOWN) return;
+  // A key held down repeats: the next picture once the one before has come
+  // in, rather than a new start at every repeat.
+  const bool repeat = (Msg.LParam >> 30) & 1;
+  switch (Msg.WParam) {
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_NEXT:
+      if (!repeat || !TransitionView1->Running()) ShowNext();
+      return;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_PRIOR:
+      if (!repeat || !TransitionView1->Running()) ShowPrevious();
+      return;
+    case VK_SPACE:
+      if (!repeat) TogglePause();
+      return;
+    case VK_ESCAPE:
+    case 'Q':
+      Close();
+      return;
+    default:
+      return;
+  }
+}
+
 void TForm1::FilterInputMessage(TMessage& Msg, bool&) {
+  if (FSetup.Options.Keys) {
+    KeyboardInput(Msg);
+    return;
+  }
   switch (Msg.Msg) {
     case WM_KEYDOWN:
     case WM_KEYUP:

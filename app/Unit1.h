@@ -10,8 +10,18 @@
 //
 // Options change that for a run: another folder to show (the sixteen
 // pictures are then neither written nor deleted), every picture fitted to
-// the screen, another pause between pictures. The next picture is read and
-// decoded on a thread of its own during the pause.
+// the screen, another pause between pictures, the styles drawn from and the
+// transitions' step and delay. The next picture is read and decoded on a
+// thread of its own during the pause.
+//
+// With --keys the keyboard drives the show instead of closing it: the next
+// picture or the previous one at once (the previous one through its
+// transition run backwards), a pause, and Escape or q to close; the mouse
+// does nothing. With --keys or --shuffle the pictures follow an order of
+// positions: the list's own, round and round (no picture passed over for
+// having just been shown), or a shuffled one (see ShuffleOrder.h), whose
+// earlier positions "previous" goes back through. With --captions each
+// picture's name and date taken show once its transition has ended.
 //
 // As a screensaver the window is another program's: each picture is fitted
 // to it, whatever its size, and to its new size when it changes; input is
@@ -22,6 +32,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -30,7 +41,9 @@
 
 #include "app/PictureReadAhead.h"
 #include "app/PicturesFolder.h"
+#include "app/ShuffleOrder.h"
 #include "app/SlideshowOptions.h"
+#include "app/SlideshowView.h"
 #include "framework/Form.h"
 #include "framework/Graphics.h"
 #include "framework/Resources.h"
@@ -85,8 +98,12 @@ class TForm1 : public TForm {
   explicit TForm1(TSlideshowSetup setup);
   ~TForm1() override;
 
-  std::unique_ptr<TTransitionView> TransitionView1;
+  std::unique_ptr<TSlideshowView> TransitionView1;
   std::unique_ptr<TTimer> Timer1;
+  std::unique_ptr<TTimer> NoteTimer;  // takes the note ("Paused") away again
+
+  // How long a note shows.
+  static constexpr uint32_t NoteMs = 2000;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
@@ -98,11 +115,19 @@ class TForm1 : public TForm {
   void LoadNextPicture();
   void StartRandomTransition();
   void FilterInputMessage(TMessage& Msg, bool& Handled);
+  // With --keys: the next picture, the previous one, pause or go on. Each
+  // picture starts its transition at once and the pause starts again.
+  void ShowNext();
+  void ShowPrevious();
+  void TogglePause();
+  bool Paused() const { return FPaused; }
   void WndProc(TMessage& message) override;
 
   const std::vector<std::string>& PictureNames() const { return FPictureNames; }
   const std::string& PictureFolder() const { return FPictureFolder; }
   const std::string& CurrentName() const { return FCurrentName; }
+  // With --captions, the caption of the picture loaded last.
+  const std::string& CurrentCaption() const { return FCurrentCaption; }
   const TPictureReadAhead& ReadAhead() const { return FReadAhead; }
   // The folder of the sixteen pictures (once the form is created) and the
   // path of picture n (1 to 16).
@@ -120,7 +145,18 @@ class TForm1 : public TForm {
   // Moves index past the pictures that failed to load; false when every
   // picture has.
   bool SkipFailedPictures(int& index) const;
-  std::string NextPictureName() const;
+  std::string NextPictureName();
+  void KeyboardInput(const TMessage& Msg);
+  void ShowPicture(bool backwards);
+  void StartStyledTransition(bool backwards);
+  int NextStyle();
+  // The order of positions, with --keys or --shuffle.
+  bool Ordered() const { return FSetup.Options.Keys || FSetup.Options.Shuffle; }
+  void RestartOrder();
+  int OrderIndex(int64_t position);
+  // The first position from "from" on, by step (1 or -1), whose picture has
+  // not failed to load; none when there is no such position.
+  std::optional<int64_t> LoadablePosition(int64_t from, int step);
   std::unique_ptr<TGraphic> LoadPicture(const std::string& path) const;
   void ReadAheadNextPicture() noexcept;
   void ShowNextPicture();
@@ -130,6 +166,12 @@ class TForm1 : public TForm {
   std::string FPictureFolder;
   std::string FCurrentName;
   std::string FLastStartedName;
+  std::string FCurrentCaption;
+  std::optional<TShuffleOrder> FShuffle;
+  uint64_t FShuffleSeed = 0;
+  int64_t FShownPosition = 0;  // of the picture loaded last
+  int64_t FNextPosition = 0;   // of the picture the next load starts from
+  bool FPaused = false;
   std::set<std::string> FFailedNames;  // pictures that failed to load: skipped from then on
   bool FStartedUp = false;             // start-up got as far as loading the first picture
   bool FMouseRefTaken = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SlideshowOptions.h"
+#include "effects/EffectTable.h"
 
 namespace vemlo {
 namespace {
@@ -44,6 +45,52 @@ TEST(SlideshowOptions, ReadsEveryOption) {
     EXPECT_EQ(r.Options->Folder, c.folder) << Joined(c.args);
     EXPECT_EQ(r.Options->Fit, c.fit) << Joined(c.args);
     EXPECT_EQ(r.Options->IntervalMs, c.intervalMs) << Joined(c.args);
+  }
+}
+
+TEST(SlideshowOptions, ReadsTheOptionsOfTheShowsShape) {
+  const struct {
+    TArgs args;
+    bool keys, shuffle, captions;
+    std::optional<uint64_t> seed;
+    std::vector<TShowStyle> styles;
+    std::optional<unsigned> step, delay;
+  } cases[] = {
+      {{}, false, false, false, std::nullopt, {}, std::nullopt, std::nullopt},
+      {{"--keys"}, true, false, false, std::nullopt, {}, std::nullopt, std::nullopt},
+      {{"--shuffle"}, false, true, false, std::nullopt, {}, std::nullopt, std::nullopt},
+      {{"--shuffle", "--seed", "0"}, false, true, false, 0, {}, std::nullopt, std::nullopt},
+      {{"--seed=4294967295", "--shuffle"},
+       false,
+       true,
+       false,
+       4294967295u,
+       {},
+       std::nullopt,
+       std::nullopt},
+      {{"--captions", "--keys"}, true, false, true, std::nullopt, {}, std::nullopt, std::nullopt},
+      {{"--styles", "3-5,Fade, 1"},
+       false,
+       false,
+       false,
+       std::nullopt,
+       {3, 4, 5, *StyleOfName("Fade"), 1},
+       std::nullopt,
+       std::nullopt},
+      {{"--styles=150"}, false, false, false, std::nullopt, {150}, std::nullopt, std::nullopt},
+      {{"--step", "1", "--delay", "0"}, false, false, false, std::nullopt, {}, 1, 0},
+      {{"--step=100", "--delay=1000"}, false, false, false, std::nullopt, {}, 100, 1000},
+  };
+  for (const auto& c : cases) {
+    const TSlideshowCommandLine r = ParseSlideshowCommandLine(c.args);
+    ASSERT_TRUE(r.Options) << Joined(c.args) << r.Err;
+    EXPECT_EQ(r.Options->Keys, c.keys) << Joined(c.args);
+    EXPECT_EQ(r.Options->Shuffle, c.shuffle) << Joined(c.args);
+    EXPECT_EQ(r.Options->Captions, c.captions) << Joined(c.args);
+    EXPECT_EQ(r.Options->Seed, c.seed) << Joined(c.args);
+    EXPECT_EQ(r.Options->Styles, c.styles) << Joined(c.args);
+    EXPECT_EQ(r.Options->Step, c.step) << Joined(c.args);
+    EXPECT_EQ(r.Options->DelayMs, c.delay) << Joined(c.args);
   }
 }
 
@@ -117,12 +164,13 @@ TEST(SlideshowOptions, HelpListsEveryOptionOnStandardOutput) {
     EXPECT_EQ(r.ExitCode, 0) << Joined(args);
     EXPECT_EQ(r.Err, "") << Joined(args);
     EXPECT_EQ(r.Out.rfind("Usage: vemlo-slideshow [--folder DIR] [--fit] [--interval SECONDS] "
-                          "[--window-id ID | --root] [--help] [--version]\n",
+                          "[--keys]\n",
                           0),
               0u)
         << r.Out;
-    for (const char* option : {"--folder DIR", "--fit", "--interval SECONDS", "--window-id ID",
-                               "--root", "--help", "--version"})
+    for (const char* option : {"--folder DIR", "--fit", "--interval SECONDS", "--keys", "--shuffle",
+                               "--seed K", "--captions", "--styles LIST", "--step N", "--delay MS",
+                               "--window-id ID", "--root", "--help", "--version"})
       EXPECT_NE(r.Out.find("\n  " + std::string(option) + " "), std::string::npos)
           << option << " in\n"
           << r.Out;
@@ -180,6 +228,25 @@ TEST(SlideshowOptions, RefusesWhatMakesNoSenseInOneLine) {
       {{"--root=1"}, "--root takes no value"},
       {{"--fit", "--", "-root"}, "unexpected argument '-root'"},
       {{"--root", "--window-id", "5"}, "--window-id and --root cannot be used together"},
+      {{"--keys", "--root"},
+       "--keys cannot be used with --window-id or --root: a screensaver's keys are the "
+       "screensaver's"},
+      {{"--seed", "5"}, "--seed goes with --shuffle"},
+      {{"--shuffle", "--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, not '-1'"},
+      {{"--shuffle", "--seed", "4294967296"},
+       "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
+      {{"--styles"}, "--styles needs a value"},
+      {{"--styles", "1-34,Bogus"}, "--styles: no style is named 'Bogus'"},
+      {{"--styles", "0"}, "--styles: '0': styles are numbered 1 to 150"},
+      {{"--styles", "151"}, "--styles: '151': styles are numbered 1 to 150"},
+      {{"--styles", "9-3"}, "--styles: '9-3': a range goes from low to high"},
+      {{"--styles", "1,,2"}, "--styles: an empty item in the list of styles"},
+      {{"--step", "0"}, "--step needs a whole number from 1 to 100, not '0'"},
+      {{"--step", "101"}, "--step needs a whole number from 1 to 100, not '101'"},
+      {{"--step", "4.5"}, "--step needs a whole number from 1 to 100, not '4.5'"},
+      {{"--delay", "-1"}, "--delay needs a whole number from 0 to 1000, not '-1'"},
+      {{"--delay", "1001"}, "--delay needs a whole number from 0 to 1000, not '1001'"},
+      {{"--keys=yes"}, "--keys takes no value"},
   };
   for (const char* id : {"abc", "0", "0x", "0x0", "-1", "+5", "0x1g", "12ab", "4294967296",
                          "0x100000000", "99999999999999999999999", " 5"})

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,30 @@ TEST_F(Slideshow, TheFirstFiveTicksPickTheirStylesFromTheSharedGenerator) {
     styles.push_back(form->TransitionView1->Style());
   }
   EXPECT_EQ(styles, (std::vector<int>{1, 5, 130, 31, 41}));
+}
+
+TEST_F(Slideshow, AListOfStylesIsDrawnFromAndTheRunTakesItsStepAndDelay) {
+  const std::vector<TShowStyle> list = {3, 118, 7};
+  setup.Options.Styles = list;
+  setup.Options.Step = 10;
+  setup.Options.DelayMs = 0;
+  Start();
+  form->Show();
+  EXPECT_EQ(form->TransitionView1->Step(), 10u);
+  EXPECT_EQ(form->TransitionView1->Delay(), 0u);
+  std::vector<int> styles;
+  for (int i = 0; i < 12; ++i) {
+    form->Timer1Timer(form);
+    styles.push_back(form->TransitionView1->Style());
+  }
+  // Each tick takes one number of the shared generator, as an index into
+  // the list, where without a list it takes one for a style of the 150.
+  RandomSeed = 0;
+  std::vector<int> expected;
+  for (int i = 0; i < 12; ++i) expected.push_back(list[size_t(RandomInt(int(list.size())))]);
+  EXPECT_EQ(styles, expected);
+  for (const TShowStyle style : list)
+    EXPECT_NE(std::find(styles.begin(), styles.end(), style), styles.end()) << style;
 }
 
 TEST_F(Slideshow, TwoPicturesAlternateByTheNameLastStarted) {
