@@ -4,12 +4,14 @@ namespace vemlo {
 
 void TSlideshowView::SetCaptionText(const std::string& text) {
   if (text == FCaption) return;
+  if (!text.empty()) KeepSurfaceApart();
   FCaption = text;
   if (!Running()) Invalidate();
 }
 
 void TSlideshowView::SetNote(const std::string& text) {
   if (text == FNote) return;
+  if (!text.empty()) KeepSurfaceApart();
   FNote = text;
   Invalidate();
 }

@@ -5,7 +5,8 @@
 // gone while one runs, and a note ("Paused") in the upper-left corner. They
 // are drawn onto the view's surface after its frame, never into the frame
 // or the buffer the next run takes its snapshot from, so a transition never
-// shows them. Both stay inside the part of the view the window shows.
+// shows them: the first caption or note keeps the surface apart from the
+// buffer. Both stay inside the part of the view the window shows.
 
 #include <string>
 

@@ -404,8 +404,8 @@ void TCustomTransitionView::Paint() {
     const bool framed = !FFrame.Empty();
     const TRect shown =
         framed ? FrameShownRect(PictureRect(), client, FStretch, FStretchFine) : TRect{};
-    const bool unscaled =
-        framed && shown.Width() == FFrame.Width() && shown.Height() == FFrame.Height();
+    const bool unscaled = framed && !FSurfaceApart && shown.Width() == FFrame.Width() &&
+                          shown.Height() == FFrame.Height();
     if (!unscaled || TPoint{shown.Left, shown.Top} != FFrameOnlyAt) SettleBuffer();
     {
       // The frame covers every pixel it is drawn over: background beside it.
@@ -421,6 +421,7 @@ void TCustomTransitionView::Paint() {
       DrawFrame(FBuffer.Canvas(), shown, FFrame);
     }
   }
+  if (FSurfaceApart) Canvas().DrawBitmap(0, 0, FBuffer);
   FNeverPainted = false;
 }
 
@@ -445,6 +446,16 @@ void TCustomTransitionView::InvalidateFrameArea(const TRect& R) {
   if (HandleAllocated()) InvalidateRect(&area);
 }
 
+void TCustomTransitionView::KeepSurfaceApart() {
+  if (FSurfaceApart) return;
+  TCanvasLock bufferLock(FBuffer.Canvas());
+  SettleBuffer();
+  FApartSurface = FBuffer;
+  FSurfaceApart = true;
+  UseSurface(FApartSurface);
+  Invalidate();
+}
+
 TWinControl::TSurfaceOverlay TCustomTransitionView::SurfaceOverlay() {
   TCanvasLock bufferLock(FBuffer.Canvas());
   return {FFrameOnly, &FFrame, FFrameOnlyAt};
@@ -465,6 +476,7 @@ void TCustomTransitionView::ResizeSurface(int width, int height) {
   TCanvasLock bufferLock(FBuffer.Canvas());
   SettleBuffer();
   if (FBuffer.Width() == width && FBuffer.Height() == height) return;
+  if (FSurfaceApart) FApartSurface.SetSize(width, height);  // painted anew
   TBitmap resized(width, height);
   PaintBackground(resized.Canvas(), resized.BoundsRect());
   resized.Canvas().DrawBitmap(0, 0, FBuffer);

@@ -128,6 +128,12 @@ class TCustomTransitionView : public TCustomControl {
   virtual void DoStop();
 
   void Paint() override;
+  // For a view that draws over what it shows (a caption, a note): from now
+  // on its surface is a bitmap apart, into which each paint copies what it
+  // paints of the buffer before a derived Paint draws over it. The buffer,
+  // which the next run's snapshot is taken from, never holds those
+  // drawings. Costs one copy per frame more; user-interface thread.
+  void KeepSurfaceApart();
   // The buffer keeps what it shows where it still fits, and shows the
   // background where the view has grown: the next run's snapshot may be
   // taken from it before any repaint.
@@ -191,6 +197,9 @@ class TCustomTransitionView : public TCustomControl {
   // before the frame changes (SettleBuffer). Guarded by FBuffer's lock.
   TRegion FFrameOnly;
   TPoint FFrameOnlyAt;
+  // See KeepSurfaceApart.
+  bool FSurfaceApart = false;
+  TBitmap FApartSurface;
   // Where the frame sits, and the client size, as the stepping thread sees
   // them; guarded by FLayoutLock.
   mutable std::mutex FLayoutLock;
