@@ -91,7 +91,10 @@ void WriteAnimatedGallery(const TBitmap& oldPicture, const TBitmap& newPicture,
   const TBitmap image = Scaled(newPicture, xScale, yScale);
   const TBitmap snapshot =
       MakeSnapshot(Scaled(oldPicture, xScale, yScale), image.Width(), image.Height());
-  std::filesystem::create_directories(folder);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error)
+    throw EFileError("Cannot make the folder '" + folder.string() + "': " + error.message());
 
   TGalleryWork work(snapshot, image, gallery, folder, progress);
   {

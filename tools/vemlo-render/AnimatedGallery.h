@@ -27,8 +27,8 @@ struct TAnimatedGallery {
 // each file atomically. Both pictures are scaled by the factors that bring
 // the new one to the gallery's size; each run starts from the seed, so every
 // animation is the one a single run of its style at that size gives. Two
-// threads compose and encode. Raises the first error met (ECodecError,
-// std::filesystem::filesystem_error) once both threads have stopped.
+// threads compose and encode. Raises the first error met (an ECodecError,
+// such as EFileError naming the file or folder) once both threads stopped.
 void WriteAnimatedGallery(const TBitmap& oldPicture, const TBitmap& newPicture,
                           const TAnimatedGallery& gallery, const std::filesystem::path& folder,
                           const TProgressCallback& progress);
