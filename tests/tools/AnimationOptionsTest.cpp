@@ -92,6 +92,8 @@ TEST(AnimationOptions, RefusesWhatMakesNoSenseInOneLine) {
       {{"--gallery", "d", "--animated", "--to", "b"},
        "--gallery takes both --from and --to, or neither"},
       {{"--gallery", "d", "--animated", "--dither", "ordered"}, "--dither goes with a .gif --out"},
+      {{"--gallery", "g.webp"},
+       "--gallery FILE is a .png or .bmp picture; --gallery DIR --animated writes animations"},
       {RunWith({"--out", "r.webp", "--progress", "5"}),
        "--progress goes with a .png or .bmp --out, not an animation"},
       {RunWith({"--out", "r.png", "--reverse"}),

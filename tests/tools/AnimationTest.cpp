@@ -130,12 +130,13 @@ TEST_F(RenderAnimation, WebpHasEveryFrameOfTheRunWithItsTime) {
 }
 
 // A frame of 256 colours or fewer keeps them exactly; with more, each of 256
-// colours found by median cut stands for a box of colours. For smooth
-// pictures such boxes are small: a 200 x 150 gradient of 256 levels across
-// and down holds some 64 levels per 1/4 of a side, well under a few levels
-// per box. Dithering trades a little more error per pixel for the right
-// mean over a neighbourhood; an error diffused or a Bayer offset of at most
-// half a palette step keeps the mean error under one palette step.
+// colours found by median cut stands for a box of colours. A fade of these
+// pictures spreads its colours over red and green (the gradients) with blue
+// almost fixed: 256 squares over 256 x 256 levels are 16 levels a side, a
+// mean error of 16 / 4 = 4 in two channels and about 0 in the third, under 3
+// over all three. Ordered dithering adds offsets of up to 15 levels (8 on
+// average) that the nearest colour only partly takes back; error diffusion
+// trades the error for noise of about the same size, at most twice it.
 TEST_F(RenderAnimation, GifHasEveryFrameOfTheRunWithItsTimeInItsOwnColours) {
   const struct {
     std::string Options;

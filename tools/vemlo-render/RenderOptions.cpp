@@ -86,6 +86,10 @@ void CheckModeOptions(TRenderOptions& o, const TOptionReader& reader, const CLI:
     if (o.Style >= 0 || !o.Out.empty() || !o.Frames.empty() || o.Reverse)
       throw EUsageError("--gallery shows every style: no --style, --out, --frames or --reverse");
     o.Mode = TRenderOptions::TMode::Gallery;
+    if (!o.Animated && AnimationKindOf(o.Gallery))
+      throw EUsageError(
+          "--gallery FILE is a .png or .bmp picture; --gallery DIR --animated "
+          "writes animations");
     if (o.Animated) {
       if (reader.Given("--progress"))
         throw EUsageError("--progress goes with a still --gallery, not --animated");
