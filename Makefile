@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 # running) or "test" (that, and what the tests and benchmarks need).
 DEPS_SET ?= build
 
-.PHONY: all deps configure build test run bench asan tsan install uninstall format clean
+.PHONY: all deps configure build test run bench asan tsan install uninstall gallery format clean
 
 all: build
 
@@ -65,6 +65,11 @@ install: deps
 
 uninstall:
 	@DESTDIR="$(DESTDIR)" cmake -P $(BUILD)/vemlo-uninstall.cmake
+
+# Every style as a small animated WebP, and a page that shows them all.
+gallery: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vemlo-render
+	@$(BUILD)/tools/vemlo-render/vemlo-render --gallery $(BUILD)/gallery --animated
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

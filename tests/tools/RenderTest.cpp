@@ -189,9 +189,9 @@ TEST_F(RenderTool, ErrorsGoToStandardErrorWithANonZeroExit) {
   EXPECT_NE(missing.exitCode, 0);
   EXPECT_NE(missing.err.find("nope.jpg"), std::string::npos) << missing.err;
   EXPECT_FALSE(fs::exists(dir / "x.png"));
-  const TResult badOut = Run(Pictures() + " --style 1 --out " + (dir / "x.gif").string());
+  const TResult badOut = Run(Pictures() + " --style 1 --out " + (dir / "x.jpg").string());
   EXPECT_EQ(badOut.exitCode, 2);
-  EXPECT_NE(badOut.err.find("a .png or .bmp file"), std::string::npos) << badOut.err;
+  EXPECT_NE(badOut.err.find("a .png, .bmp, .webp or .gif file"), std::string::npos) << badOut.err;
   for (const auto& [args, what] : {std::pair{"--style", "--style needs a value"},
                                    std::pair{"--bogus", "unrecognized option '--bogus'"}}) {
     const TResult usage = Run(args);

@@ -9,6 +9,7 @@
 #include "effects/Random.h"
 #include "raster/AsciiCase.h"
 #include "tools/vemlo-render/Gallery.h"
+#include "tools/vemlo-render/RenderAnimation.h"
 #include "view/FrameComposition.h"
 #include "view/RunProgress.h"
 
@@ -21,7 +22,8 @@ TOutputKind OutputKindOf(const std::filesystem::path& path) {
   const std::string ext = AsciiLowered(path.extension().string());
   if (ext == ".png") return TOutputKind::Png;
   if (ext == ".bmp") return TOutputKind::Bmp;
-  throw EUsageError("the output must be a .png or .bmp file, not '" + path.string() + "'");
+  throw EUsageError("the output must be a .png, .bmp, .webp or .gif file, not '" + path.string() +
+                    "'");
 }
 
 void WritePicture(const TBitmap& frame, const std::filesystem::path& path) {
@@ -45,6 +47,9 @@ void Render(const TRenderOptions& options, std::ostream& out) {
       out << style << '\t' << StyleName(style) << '\n';
     return;
   }
+  if (options.Mode == TRenderOptions::TMode::Animation) return RenderAnimation(options);
+  if (options.Mode == TRenderOptions::TMode::AnimatedGallery)
+    return RenderAnimatedGallery(options, out, TerminalProgress());
   if (options.Mode == TRenderOptions::TMode::Gallery) {
     OutputKindOf(options.Gallery);  // fail early
     const bool given = !options.From.empty();

@@ -2,21 +2,26 @@
 
 #include "cli/OptionReader.h"
 #include "effects/EffectTable.h"
+#include "tools/vemlo-render/AnimatedRun.h"
 
 namespace vemlo {
 namespace {
 
 const char* const Program = "vemlo-render";
 
-// The help's first lines: the program's four ways of use.
+// The help's first lines: the program's ways of use.
 const char* const Usage =
     "Usage: vemlo-render --list\n"
     "       vemlo-render --from OLD --to NEW --style N [--step S] [--progress P] [--seed K] "
     "--out FILE\n"
     "       vemlo-render --from OLD --to NEW --style N [--step S] [--reverse] [--seed K] "
     "--frames DIR\n"
+    "       vemlo-render --from OLD --to NEW --style N [--step S] [--reverse] [--seed K] "
+    "[--delay MS] [--hold MS] [--lossless | --dither D] --out FILE.webp|FILE.gif\n"
     "       vemlo-render --gallery FILE [--from OLD --to NEW] [--step S] [--progress P] "
-    "[--seed K]\n\n"
+    "[--seed K]\n"
+    "       vemlo-render --gallery DIR --animated [--from OLD --to NEW] [--size WxH] [--step S] "
+    "[--seed K] [--delay MS] [--hold MS] [--lossless]\n\n"
     "Composes transition frames exactly as the view does, without a window.\n";
 
 // A style by number, or by display name as the view's name setter takes it.
@@ -27,20 +32,69 @@ int ParseStyle(const std::string& text) {
   throw EUsageError("--style: no style is named '" + text + "'");
 }
 
+TDither ParseDither(const std::string& text) {
+  if (text == "none") return TDither::None;
+  if (text == "ordered") return TDither::Ordered;
+  if (text == "floyd-steinberg") return TDither::FloydSteinberg;
+  throw EUsageError("--dither needs none, ordered or floyd-steinberg, not '" + text + "'");
+}
+
+// "WxH", each side from 8 to 1024.
+void ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  const auto side = [&](const std::string& digits) {
+    if (digits.empty() || digits.size() > 4 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      return 0;
+    return std::stoi(digits);
+  };
+  const int w = x == std::string::npos ? 0 : side(text.substr(0, x));
+  const int h = x == std::string::npos ? 0 : side(text.substr(x + 1));
+  if (w < 8 || w > 1024 || h < 8 || h > 1024)
+    throw EUsageError("--size needs WIDTHxHEIGHT, each from 8 to 1024, not '" + text + "'");
+  width = w;
+  height = h;
+}
+
+// The options that only an animation takes, and which animations take them.
+void CheckAnimationOptions(const TRenderOptions& o, const TOptionReader& reader) {
+  using TMode = TRenderOptions::TMode;
+  const bool animation = o.Mode == TMode::Animation || o.Mode == TMode::AnimatedGallery;
+  const bool gif = o.Mode == TMode::Animation && AnimationKindOf(o.Out) == TAnimationKind::Gif;
+  for (const char* name : {"--delay", "--hold", "--lossless", "--dither"})
+    if (reader.Given(name) && !animation)
+      throw EUsageError(std::string(name) +
+                        " goes with an animation: a .webp or .gif --out, or --gallery --animated");
+  if (reader.Given("--lossless") && gif) throw EUsageError("--lossless goes with WebP, not GIF");
+  if (reader.Given("--dither") && !gif) throw EUsageError("--dither goes with a .gif --out");
+  if (reader.Given("--size") && o.Mode != TMode::AnimatedGallery)
+    throw EUsageError("--size goes with --gallery --animated");
+}
+
 // The rules that make one mode of the options, and the mode they make.
-void CheckRenderOptions(TRenderOptions& o, const TOptionReader& reader, const CLI::Option* list) {
+void CheckModeOptions(TRenderOptions& o, const TOptionReader& reader, const CLI::Option* list) {
   if (o.Mode == TRenderOptions::TMode::List) {
     for (const CLI::Option* option : reader.App().get_options())
       if (option != list && option->count() > 0)
         throw EUsageError("--list takes no other arguments");
     return;
   }
+  if (o.Animated && o.Gallery.empty()) throw EUsageError("--animated goes with --gallery");
   if (!o.Gallery.empty()) {
     if (o.From.empty() != o.To.empty())
       throw EUsageError("--gallery takes both --from and --to, or neither");
     if (o.Style >= 0 || !o.Out.empty() || !o.Frames.empty() || o.Reverse)
       throw EUsageError("--gallery shows every style: no --style, --out, --frames or --reverse");
     o.Mode = TRenderOptions::TMode::Gallery;
+    if (!o.Animated && AnimationKindOf(o.Gallery))
+      throw EUsageError(
+          "--gallery FILE is a .png or .bmp picture; --gallery DIR --animated "
+          "writes animations");
+    if (o.Animated) {
+      if (reader.Given("--progress"))
+        throw EUsageError("--progress goes with a still --gallery, not --animated");
+      o.Mode = TRenderOptions::TMode::AnimatedGallery;
+    }
     return;
   }
   if (o.From.empty() || o.To.empty()) throw EUsageError("--from and --to are needed");
@@ -49,9 +103,18 @@ void CheckRenderOptions(TRenderOptions& o, const TOptionReader& reader, const CL
   if (!o.Frames.empty()) {
     if (reader.Given("--progress")) throw EUsageError("--progress goes with --out, not --frames");
     o.Mode = TRenderOptions::TMode::Frames;
+  } else if (AnimationKindOf(o.Out)) {
+    if (reader.Given("--progress"))
+      throw EUsageError("--progress goes with a .png or .bmp --out, not an animation");
+    o.Mode = TRenderOptions::TMode::Animation;
   } else if (o.Reverse) {
-    throw EUsageError("--reverse goes with --frames, not --out");
+    throw EUsageError("--reverse goes with --frames or an animation, not a .png or .bmp --out");
   }
+}
+
+void CheckRenderOptions(TRenderOptions& o, const TOptionReader& reader, const CLI::Option* list) {
+  CheckModeOptions(o, reader, list);
+  CheckAnimationOptions(o, reader);
 }
 
 }  // namespace
@@ -77,9 +140,23 @@ TRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& args) 
   reader.Number("--seed", o.Seed, 0, UINT32_MAX, "K",
                 "the seed of the styles that draw at random (default 0)");
   reader.Flag("--reverse", o.Reverse, "run the progress backwards, from 100 to 0");
-  reader.Value("--out", o.Out, "FILE", "write the one frame to FILE, a .png or .bmp");
+  reader.Value("--out", o.Out, "FILE",
+               "write the one frame to FILE, a .png or .bmp; or the run, a .webp or .gif");
   reader.Value("--frames", o.Frames, "DIR", "write every frame of the run into DIR as PNG files");
   reader.Value("--gallery", o.Gallery, "FILE", "draw every style at one progress into FILE");
+  reader.Flag("--animated", o.Animated,
+              "with --gallery DIR: one animated WebP per style and index.html into DIR");
+  reader.Text(
+      "--size", [&](const std::string& text) { ParseSize(text, o.GalleryWidth, o.GalleryHeight); },
+      "WxH", "the animated gallery's size (default 160x120)");
+  reader.Number("--delay", o.Delay, 1, 60000, "MS",
+                "each frame's time in an animation, in ms (default 40)");
+  reader.Number("--hold", o.Hold, 1, 60000, "MS",
+                "the last frame's time before the loop starts again (default 1000)");
+  reader.Flag("--lossless", o.Lossless, "a lossless WebP animation (default lossy, quality 80)");
+  reader.Text(
+      "--dither", [&](const std::string& text) { o.Dither = ParseDither(text); }, "D",
+      "how GIF frames spread colours: none, ordered or floyd-steinberg (default none)");
   return reader.Read(args, o, [&] { CheckRenderOptions(o, reader, list); });
 }
 

@@ -1,0 +1,63 @@
+#include "tools/vemlo-render/RenderAnimation.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "codecs/FileBytes.h"
+#include "codecs/PictureFile.h"
+#include "tools/vemlo-render/Gallery.h"
+#include "tools/vemlo-render/Render.h"
+
+namespace vemlo {
+namespace {
+
+TAnimationSettings SettingsOf(const TRenderOptions& options, TAnimationKind kind) {
+  TAnimationSettings settings;
+  settings.Kind = kind;
+  settings.DelayMs = options.Delay;
+  settings.HoldMs = options.Hold;
+  settings.Lossless = options.Lossless;
+  settings.Dither = options.Dither;
+  return settings;
+}
+
+}  // namespace
+
+void RenderAnimation(const TRenderOptions& options) {
+  const TBitmap oldPicture = ReadPictureFile(options.From);
+  const TBitmap newPicture = ReadPictureFile(options.To);
+  TRunFrames run(MakeSnapshot(oldPicture, newPicture.Width(), newPicture.Height()), newPicture,
+                 options.Style, options.Step, options.Reverse, options.Seed);
+  WriteFileAtomically(options.Out,
+                      EncodeRun(run, SettingsOf(options, *AnimationKindOf(options.Out))));
+}
+
+void RenderAnimatedGallery(const TRenderOptions& options, std::ostream& out,
+                           const TProgressCallback& progress) {
+  TAnimatedGallery gallery;
+  gallery.Width = options.GalleryWidth;
+  gallery.Height = options.GalleryHeight;
+  gallery.Step = options.Step;
+  gallery.Seed = options.Seed;
+  gallery.Animation = SettingsOf(options, TAnimationKind::Webp);
+  const bool given = !options.From.empty();
+  gallery.Pictures =
+      given ? options.From.filename().string() + " to " + options.To.filename().string()
+            : "the built-in stripes to the built-in sun";
+  WriteAnimatedGallery(given ? ReadPictureFile(options.From) : GalleryOldPicture(),
+                       given ? ReadPictureFile(options.To) : GalleryNewPicture(), gallery,
+                       options.Gallery, progress);
+  out << "vemlo-render: wrote " << EffectCount << " animations and index.html to "
+      << options.Gallery.string() << '\n';
+}
+
+TProgressCallback TerminalProgress() {
+  if (!::isatty(STDERR_FILENO)) return {};
+  return [](int done, int total) {
+    std::cerr << "\rvemlo-render: " << done << " of " << total << " animations"
+              << (done == total ? "\n" : "") << std::flush;
+  };
+}
+
+}  // namespace vemlo
