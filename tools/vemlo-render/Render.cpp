@@ -1,6 +1,7 @@
 #include "tools/vemlo-render/Render.h"
 
 #include <cstdio>
+#include <iostream>
 
 #include "codecs/BmpEncoder.h"
 #include "codecs/PictureFile.h"
@@ -9,6 +10,8 @@
 #include "effects/Random.h"
 #include "raster/AsciiCase.h"
 #include "tools/vemlo-render/Gallery.h"
+#include "tools/vemlo-render/ProgressBar.h"
+#include "tools/vemlo-render/Slideshow.h"
 #include "view/FrameComposition.h"
 #include "view/RunProgress.h"
 
@@ -43,6 +46,11 @@ void Render(const TRenderOptions& options, std::ostream& out) {
   if (options.Mode == TRenderOptions::TMode::List) {
     for (int style = 0; style <= EffectCount; ++style)
       out << style << '\t' << StyleName(style) << '\n';
+    return;
+  }
+  if (options.Mode == TRenderOptions::TMode::Slideshow) {
+    MakeSlideshowVideo(options.Slideshow, options.Out, options.Seed, std::cerr,
+                       TProgressBar::StandardErrorIsTerminal());
     return;
   }
   if (options.Mode == TRenderOptions::TMode::Gallery) {

@@ -2,6 +2,7 @@
 
 #include "cli/OptionReader.h"
 #include "effects/EffectTable.h"
+#include "tools/vemlo-render/SlideshowOptions.h"
 
 namespace vemlo {
 namespace {
@@ -16,7 +17,10 @@ const char* const Usage =
     "       vemlo-render --from OLD --to NEW --style N [--step S] [--reverse] [--seed K] "
     "--frames DIR\n"
     "       vemlo-render --gallery FILE [--from OLD --to NEW] [--step S] [--progress P] "
-    "[--seed K]\n\n"
+    "[--seed K]\n"
+    "       vemlo-render --slideshow DIR|FILE... --out VIDEO [--size WxH] [--fps N] [--seconds S]\n"
+    "                    [--transition-seconds T] [--styles LIST] [--seed K] [--easing E]\n"
+    "                    [--motion] [--crf N] [--quality Q]\n\n"
     "Composes transition frames exactly as the view does, without a window.\n";
 
 // A style by number, or by display name as the view's name setter takes it.
@@ -33,6 +37,10 @@ void CheckRenderOptions(TRenderOptions& o, const TOptionReader& reader, const CL
     for (const CLI::Option* option : reader.App().get_options())
       if (option != list && option->count() > 0)
         throw EUsageError("--list takes no other arguments");
+    return;
+  }
+  if (CheckSlideshowOptions(reader, o.Slideshow, o.Out)) {
+    o.Mode = TRenderOptions::TMode::Slideshow;
     return;
   }
   if (!o.Gallery.empty()) {
@@ -80,6 +88,7 @@ TRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& args) 
   reader.Value("--out", o.Out, "FILE", "write the one frame to FILE, a .png or .bmp");
   reader.Value("--frames", o.Frames, "DIR", "write every frame of the run into DIR as PNG files");
   reader.Value("--gallery", o.Gallery, "FILE", "draw every style at one progress into FILE");
+  AddSlideshowOptions(reader, o.Slideshow);
   return reader.Read(args, o, [&] { CheckRenderOptions(o, reader, list); });
 }
 

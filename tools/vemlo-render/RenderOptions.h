@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "tools/vemlo-render/SlideshowSettings.h"
 
 namespace vemlo {
 
 struct TRenderOptions {
-  enum class TMode { List, Frame, Frames, Gallery };
+  enum class TMode { List, Frame, Frames, Gallery, Slideshow };
   TMode Mode = TMode::Frame;
   std::filesystem::path From, To;
   int Style = -1;
@@ -21,6 +22,7 @@ struct TRenderOptions {
   std::filesystem::path Out;      // one frame: .png or .bmp
   std::filesystem::path Frames;   // every frame of a run, into this folder
   std::filesystem::path Gallery;  // every style at one progress, in one picture
+  TSlideshowSettings Slideshow;   // a video of pictures, written to Out
 };
 
 // Options to render with, or the exit --help, --version or a command line
