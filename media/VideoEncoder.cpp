@@ -154,8 +154,8 @@ TVideoEncoder::TVideoEncoder(const std::filesystem::path& out, const TVideoSetti
 
   // The bitmap's pixels are blue, green, red and an unused byte in memory.
   s.Scaler.reset(sws_getContext(c.width, c.height, AV_PIX_FMT_BGR0, c.width, c.height,
-                                AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr,
-                                nullptr, nullptr));
+                                AV_PIX_FMT_YUV420P, SWS_AREA | SWS_ACCURATE_RND, nullptr, nullptr,
+                                nullptr));
   if (!s.Scaler) throw EMediaError("cannot convert frames to yuv420p");
   const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
   sws_setColorspaceDetails(s.Scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
