@@ -21,7 +21,8 @@ const char* const Usage =
     "       vemlo-render --slideshow DIR|FILE... --out VIDEO [--size WxH] [--fps N] [--seconds S]\n"
     "                    [--transition-seconds T] [--styles LIST] [--seed K] [--easing E]\n"
     "                    [--motion] [--crf N] [--quality Q]\n\n"
-    "Composes transition frames exactly as the view does, without a window.\n";
+    "Composes transition frames exactly as the view does, without a window, or a slideshow\n"
+    "video of pictures (the timeline: see the manual page or the README).\n";
 
 // A style by number, or by display name as the view's name setter takes it.
 int ParseStyle(const std::string& text) {
