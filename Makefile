@@ -35,10 +35,12 @@ run: build
 
 bench: DEPS_SET = test
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target vemlo-bench vemlo-view-bench vemlo-jpeg-decode-bench vemlo-tick-bench
+	@cmake --build $(BUILD) -j $(JOBS) --target vemlo-bench vemlo-view-bench vemlo-jpeg-decode-bench vemlo-tick-bench \
+	  vemlo-video-bench
 	@$(BUILD)/bench/vemlo-bench
 	@$(BUILD)/bench/vemlo-view-bench
 	@$(BUILD)/bench/vemlo-jpeg-decode-bench
+	@$(BUILD)/bench/vemlo-video-bench
 	@xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/bench/vemlo-tick-bench
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.

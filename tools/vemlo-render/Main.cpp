@@ -6,6 +6,7 @@
 
 #include "tools/vemlo-render/Render.h"
 #include "tools/vemlo-render/RenderOptions.h"
+#include "tools/vemlo-render/StopSignals.h"
 
 int main(int argc, char** argv) {
   try {
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
   } catch (const vemlo::EUsageError& e) {
     std::cerr << vemlo::RenderUsageErrorText(e.what());
     return 2;
+  } catch (const vemlo::EInterrupted& e) {
+    std::cerr << "vemlo-render: stopped by " << (e.Signal == SIGINT ? "SIGINT" : "SIGTERM")
+              << "; nothing written\n";
+    return 128 + e.Signal;
   } catch (const std::exception& e) {
     std::cerr << "vemlo-render: " << e.what() << '\n';
     return 1;

@@ -1,6 +1,7 @@
 #include "tools/vemlo-render/Render.h"
 
 #include <cstdio>
+#include <iostream>
 
 #include "codecs/BmpEncoder.h"
 #include "codecs/PictureFile.h"
@@ -9,7 +10,9 @@
 #include "effects/Random.h"
 #include "raster/AsciiCase.h"
 #include "tools/vemlo-render/Gallery.h"
+#include "tools/vemlo-render/ProgressBar.h"
 #include "tools/vemlo-render/RenderAnimation.h"
+#include "tools/vemlo-render/Slideshow.h"
 #include "view/FrameComposition.h"
 #include "view/RunProgress.h"
 
@@ -50,6 +53,11 @@ void Render(const TRenderOptions& options, std::ostream& out) {
   if (options.Mode == TRenderOptions::TMode::Animation) return RenderAnimation(options);
   if (options.Mode == TRenderOptions::TMode::AnimatedGallery)
     return RenderAnimatedGallery(options, out, TerminalProgress());
+  if (options.Mode == TRenderOptions::TMode::Slideshow) {
+    MakeSlideshowVideo(options.Slideshow, options.Out, options.Seed, std::cerr,
+                       TProgressBar::StandardErrorIsTerminal());
+    return;
+  }
   if (options.Mode == TRenderOptions::TMode::Gallery) {
     OutputKindOf(options.Gallery);  // fail early
     const bool given = !options.From.empty();

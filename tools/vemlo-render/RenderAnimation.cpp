@@ -1,12 +1,12 @@
 #include "tools/vemlo-render/RenderAnimation.h"
 
-#include <unistd.h>
-
 #include <iostream>
+#include <memory>
 
 #include "codecs/FileBytes.h"
 #include "codecs/PictureFile.h"
 #include "tools/vemlo-render/Gallery.h"
+#include "tools/vemlo-render/ProgressBar.h"
 #include "tools/vemlo-render/Render.h"
 
 namespace vemlo {
@@ -53,11 +53,10 @@ void RenderAnimatedGallery(const TRenderOptions& options, std::ostream& out,
 }
 
 TProgressCallback TerminalProgress() {
-  if (!::isatty(STDERR_FILENO)) return {};
-  return [](int done, int total) {
-    std::cerr << "\rvemlo-render: " << done << " of " << total << " animations"
-              << (done == total ? "\n" : "") << std::flush;
-  };
+  if (!TProgressBar::StandardErrorIsTerminal()) return {};
+  // Shared by the callback's copies; the last one gone clears the line.
+  auto bar = std::make_shared<TProgressBar>(EffectCount, std::cerr, true, "animations");
+  return [bar](int done, int) { bar->Advance(done - bar->Done()); };
 }
 
 }  // namespace vemlo

@@ -3,6 +3,7 @@
 #include "cli/OptionReader.h"
 #include "effects/EffectTable.h"
 #include "tools/vemlo-render/AnimatedRun.h"
+#include "tools/vemlo-render/SlideshowOptions.h"
 
 namespace vemlo {
 namespace {
@@ -21,8 +22,12 @@ const char* const Usage =
     "       vemlo-render --gallery FILE [--from OLD --to NEW] [--step S] [--progress P] "
     "[--seed K]\n"
     "       vemlo-render --gallery DIR --animated [--from OLD --to NEW] [--size WxH] [--step S] "
-    "[--seed K] [--delay MS] [--hold MS] [--lossless]\n\n"
-    "Composes transition frames exactly as the view does, without a window.\n";
+    "[--seed K] [--delay MS] [--hold MS] [--lossless]\n"
+    "       vemlo-render --slideshow DIR|FILE... --out VIDEO [--size WxH] [--fps N] [--seconds S]\n"
+    "                    [--transition-seconds T] [--styles LIST] [--seed K] [--easing E]\n"
+    "                    [--motion] [--crf N] [--quality Q]\n\n"
+    "Composes transition frames exactly as the view does, without a window, or a slideshow\n"
+    "video of pictures (the timeline: see the manual page or the README).\n";
 
 // A style by number, or by display name as the view's name setter takes it.
 int ParseStyle(const std::string& text) {
@@ -67,8 +72,18 @@ void CheckAnimationOptions(const TRenderOptions& o, const TOptionReader& reader)
                         " goes with an animation: a .webp or .gif --out, or --gallery --animated");
   if (reader.Given("--lossless") && gif) throw EUsageError("--lossless goes with WebP, not GIF");
   if (reader.Given("--dither") && !gif) throw EUsageError("--dither goes with a .gif --out");
-  if (reader.Given("--size") && o.Mode != TMode::AnimatedGallery)
-    throw EUsageError("--size goes with --gallery --animated");
+}
+
+// The size of the two modes that take one, each by its own rule.
+void ApplySize(TRenderOptions& o, const TOptionReader& reader) {
+  using TMode = TRenderOptions::TMode;
+  if (!reader.Given("--size")) return;
+  if (o.Mode == TMode::Slideshow)
+    ParseVideoSize(o.SizeText, o.Slideshow.Video.Width, o.Slideshow.Video.Height);
+  else if (o.Mode == TMode::AnimatedGallery)
+    ParseSize(o.SizeText, o.GalleryWidth, o.GalleryHeight);
+  else
+    throw EUsageError("--size goes with --slideshow or --gallery --animated");
 }
 
 // The rules that make one mode of the options, and the mode they make.
@@ -80,6 +95,10 @@ void CheckModeOptions(TRenderOptions& o, const TOptionReader& reader, const CLI:
     return;
   }
   if (o.Animated && o.Gallery.empty()) throw EUsageError("--animated goes with --gallery");
+  if (CheckSlideshowOptions(reader, o.Slideshow, o.Out)) {
+    o.Mode = TRenderOptions::TMode::Slideshow;
+    return;
+  }
   if (!o.Gallery.empty()) {
     if (o.From.empty() != o.To.empty())
       throw EUsageError("--gallery takes both --from and --to, or neither");
@@ -115,6 +134,7 @@ void CheckModeOptions(TRenderOptions& o, const TOptionReader& reader, const CLI:
 void CheckRenderOptions(TRenderOptions& o, const TOptionReader& reader, const CLI::Option* list) {
   CheckModeOptions(o, reader, list);
   CheckAnimationOptions(o, reader);
+  ApplySize(o, reader);
 }
 
 }  // namespace
@@ -147,8 +167,8 @@ TRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& args) 
   reader.Flag("--animated", o.Animated,
               "with --gallery DIR: one animated WebP per style and index.html into DIR");
   reader.Text(
-      "--size", [&](const std::string& text) { ParseSize(text, o.GalleryWidth, o.GalleryHeight); },
-      "WxH", "the animated gallery's size (default 160x120)");
+      "--size", [&](const std::string& text) { o.SizeText = text; }, "WxH",
+      "a slideshow video's size (default 1920x1080), or the animated gallery's (160x120)");
   reader.Number("--delay", o.Delay, 1, 60000, "MS",
                 "each frame's time in an animation, in ms (default 40)");
   reader.Number("--hold", o.Hold, 1, 60000, "MS",
@@ -157,6 +177,7 @@ TRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& args) 
   reader.Text(
       "--dither", [&](const std::string& text) { o.Dither = ParseDither(text); }, "D",
       "how GIF frames spread colours: none, ordered or floyd-steinberg (default none)");
+  AddSlideshowOptions(reader, o.Slideshow);
   return reader.Read(args, o, [&] { CheckRenderOptions(o, reader, list); });
 }
 

@@ -7,11 +7,12 @@
 
 #include "cli/CommandLine.h"
 #include "tools/vemlo-render/Palette.h"
+#include "tools/vemlo-render/SlideshowSettings.h"
 
 namespace vemlo {
 
 struct TRenderOptions {
-  enum class TMode { List, Frame, Frames, Gallery, Animation, AnimatedGallery };
+  enum class TMode { List, Frame, Frames, Gallery, Animation, AnimatedGallery, Slideshow };
   TMode Mode = TMode::Frame;
   std::filesystem::path From, To;
   int Style = -1;
@@ -29,6 +30,8 @@ struct TRenderOptions {
   TDither Dither = TDither::None;
   bool Animated = false;                        // Gallery is a folder of one animation per style
   int GalleryWidth = 160, GalleryHeight = 120;  // of the animated gallery
+  std::string SizeText;                         // --size, read by the mode that takes it
+  TSlideshowSettings Slideshow;                 // a video of pictures, written to Out
 };
 
 // Options to render with, or the exit --help, --version or a command line

@@ -1,0 +1,53 @@
+#pragma once
+
+// FFmpeg's handles, each owned by a unique_ptr that frees it the library's
+// way, and the library's error numbers as text.
+
+#include <memory>
+#include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+namespace vemlo {
+
+struct TOutputFormatDeleter {
+  void operator()(AVFormatContext* context) const;  // closes its file too
+};
+struct TInputFormatDeleter {
+  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+struct TCodecContextDeleter {
+  void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct TFrameDeleter {
+  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct TPacketDeleter {
+  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct TSwsDeleter {
+  void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
+
+using TOutputFormatPtr = std::unique_ptr<AVFormatContext, TOutputFormatDeleter>;
+using TInputFormatPtr = std::unique_ptr<AVFormatContext, TInputFormatDeleter>;
+using TCodecContextPtr = std::unique_ptr<AVCodecContext, TCodecContextDeleter>;
+using TFramePtr = std::unique_ptr<AVFrame, TFrameDeleter>;
+using TPacketPtr = std::unique_ptr<AVPacket, TPacketDeleter>;
+using TSwsPtr = std::unique_ptr<SwsContext, TSwsDeleter>;
+
+// The text of one of FFmpeg's error numbers (AVERROR(...)).
+std::string AvErrorText(int error);
+
+// Raises EMediaError "what: reason" when error is negative; returns it
+// otherwise.
+int AvCheck(int error, const std::string& what);
+
+// Keeps FFmpeg's libraries from printing to the terminal; once per process.
+void SilenceAvLog();
+
+}  // namespace vemlo

@@ -1,0 +1,132 @@
+#include "tools/vemlo-render/SlideshowOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "effects/StyleList.h"
+#include "media/VideoContainer.h"
+
+namespace vemlo {
+namespace {
+
+constexpr int MinSide = 16, MaxSide = 8192;
+
+// The options that mean something only with --slideshow.
+const char* const OwnOptions[] = {"--fps",    "--seconds", "--transition-seconds",
+                                  "--styles", "--easing",  "--motion",
+                                  "--crf",    "--quality"};
+// The options of the other modes.
+const char* const OtherOptions[] = {"--from",     "--to",      "--style",  "--step",
+                                    "--progress", "--reverse", "--frames", "--gallery"};
+
+std::optional<TVideoQuality> QualityOfName(const std::string& name) {
+  if (name == "fast") return TVideoQuality::Fast;
+  if (name == "balanced") return TVideoQuality::Balanced;
+  if (name == "best") return TVideoQuality::Best;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ParseVideoSize(const std::string& text, int& width, int& height) {
+  const auto bad = [&](const std::string& why) {
+    return EUsageError("--size: " + why + ", not '" + text + "'");
+  };
+  const size_t x = text.find('x');
+  if (x == std::string::npos) throw bad("give the size as WIDTHxHEIGHT, such as 1280x720");
+  const auto side = [&](const std::string& part) {
+    if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos)
+      throw bad("give the size as WIDTHxHEIGHT, such as 1280x720");
+    int value = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (error != std::errc() || value < MinSide || value > MaxSide)
+      throw bad("each side is " + std::to_string(MinSide) + " to " + std::to_string(MaxSide));
+    if (value % 2) throw bad("each side must be even (the video stores colour in 2x2 blocks)");
+    return value;
+  };
+  width = side(text.substr(0, x));
+  height = side(text.substr(x + 1));
+}
+
+double ParseDecimal(const std::string& option, const std::string& text, double lo, double hi) {
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  char range[64];
+  std::snprintf(range, sizeof range, "%g to %g", lo, hi);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value) || value < lo || value > hi)
+    throw EUsageError(option + ": a number from " + range + " is needed, not '" + text + "'");
+  return value;
+}
+
+void AddSlideshowOptions(TOptionReader& reader, TSlideshowSettings& s) {
+  reader.Value("--slideshow", s.Inputs, "DIR|FILE...",
+               "make a slideshow video of these folders' and files' pictures");
+  reader.Number("--fps", s.Video.Fps, 1, 240, "N", "frames a second, 1 to 240 (default 30)");
+  reader.Text(
+      "--seconds",
+      [&](const std::string& text) { s.Seconds = ParseDecimal("--seconds", text, 0, 86400); }, "S",
+      "how long each picture holds, such as 2.5 (default 3)");
+  reader.Text(
+      "--transition-seconds",
+      [&](const std::string& text) {
+        s.TransitionSeconds = ParseDecimal("--transition-seconds", text, 0, 3600);
+      },
+      "T", "how long each transition runs (default 1)");
+  reader.Text(
+      "--styles",
+      [&](const std::string& text) {
+        try {
+          s.Styles = ParseStyleList(text);
+        } catch (const EStyleListError& e) {
+          throw EUsageError(std::string("--styles: ") + e.what());
+        }
+      },
+      "LIST", "the styles to draw from, such as 1-34,Fade,70 (default all)");
+  reader.Text(
+      "--easing",
+      [&](const std::string& text) {
+        const std::optional<TEasing> easing = EasingOfName(text);
+        if (!easing)
+          throw EUsageError("--easing: linear, ease-in, ease-out or ease-in-out, not '" + text +
+                            "'");
+        s.Easing = *easing;
+      },
+      "E", "the transitions' timing: linear, ease-in, ease-out, ease-in-out");
+  reader.Flag("--motion", s.Motion, "let each picture drift and grow slowly while it shows");
+  reader.Number("--crf", s.Video.Crf, 0, 63, "N",
+                "constant quality, lower is better (default 20 for H.264, 32 for VP9)");
+  reader.Text(
+      "--quality",
+      [&](const std::string& text) {
+        const std::optional<TVideoQuality> quality = QualityOfName(text);
+        if (!quality) throw EUsageError("--quality: fast, balanced or best, not '" + text + "'");
+        s.Video.Quality = *quality;
+      },
+      "Q", "encoder effort: fast, balanced or best (default balanced)");
+}
+
+bool CheckSlideshowOptions(const TOptionReader& reader, const TSlideshowSettings& s,
+                           const std::filesystem::path& out) {
+  if (!reader.Given("--slideshow")) {
+    for (const char* option : OwnOptions)
+      if (reader.Given(option)) throw EUsageError(std::string(option) + " goes with --slideshow");
+    return false;
+  }
+  for (const char* option : OtherOptions)
+    if (reader.Given(option))
+      throw EUsageError(std::string("--slideshow makes a video: no ") + option);
+  if (out.empty()) throw EUsageError("--slideshow needs --out VIDEO");
+  const std::optional<TVideoContainer> container = VideoContainerOf(out);
+  if (!container) throw EUsageError(UnknownContainerText(out));
+  if (s.Video.Crf > container->MaxCrf)
+    throw EUsageError("--crf: 0 to " + std::to_string(container->MaxCrf) + " for " +
+                      container->CodecName + ", not " + std::to_string(s.Video.Crf));
+  if (std::lround(s.Seconds * s.Video.Fps) < 1)
+    throw EUsageError("--seconds: each picture needs at least one frame at " +
+                      std::to_string(s.Video.Fps) + " fps");
+  return true;
+}
+
+}  // namespace vemlo

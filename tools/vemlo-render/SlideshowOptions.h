@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "cli/OptionReader.h"
+#include "tools/vemlo-render/SlideshowSettings.h"
+
+namespace vemlo {
+
+// Adds --slideshow and the options that go with it, read into settings.
+void AddSlideshowOptions(TOptionReader& reader, TSlideshowSettings& settings);
+
+// The rules of a slideshow command line: true when --slideshow was given
+// and everything with it makes sense (out names a .mp4, .mkv or .webm
+// file); false when it was not, and none of its own options was given
+// either. Raises EUsageError otherwise.
+bool CheckSlideshowOptions(const TOptionReader& reader, const TSlideshowSettings& settings,
+                           const std::filesystem::path& out);
+
+// "1280x720" as a width and a height, each even and from 16 to 8192;
+// raises EUsageError otherwise.
+void ParseVideoSize(const std::string& text, int& width, int& height);
+
+// A decimal number such as "3" or "0.5" from lo to hi; raises EUsageError
+// naming the option otherwise.
+double ParseDecimal(const std::string& option, const std::string& text, double lo, double hi);
+
+}  // namespace vemlo
