@@ -71,7 +71,7 @@ uninstall:
 # Every style as a small animated WebP, and a page that shows them all.
 gallery: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target vemlo-render
-	@$(BUILD)/tools/vemlo-render/vemlo-render --gallery $(BUILD)/gallery --animated
+	@$(BUILD)/tools/vemlo-render/vemlo-render --gallery docs/gallery --animated --size 120x90 --step 10
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
