@@ -9,6 +9,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -33,12 +35,21 @@ struct TSwsDeleter {
   void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 
+struct TSwrDeleter {
+  void operator()(SwrContext* context) const { swr_free(&context); }
+};
+struct TAudioFifoDeleter {
+  void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
+};
+
 using TOutputFormatPtr = std::unique_ptr<AVFormatContext, TOutputFormatDeleter>;
 using TInputFormatPtr = std::unique_ptr<AVFormatContext, TInputFormatDeleter>;
 using TCodecContextPtr = std::unique_ptr<AVCodecContext, TCodecContextDeleter>;
 using TFramePtr = std::unique_ptr<AVFrame, TFrameDeleter>;
 using TPacketPtr = std::unique_ptr<AVPacket, TPacketDeleter>;
 using TSwsPtr = std::unique_ptr<SwsContext, TSwsDeleter>;
+using TSwrPtr = std::unique_ptr<SwrContext, TSwrDeleter>;
+using TAudioFifoPtr = std::unique_ptr<AVAudioFifo, TAudioFifoDeleter>;
 
 // The text of one of FFmpeg's error numbers (AVERROR(...)).
 std::string AvErrorText(int error);

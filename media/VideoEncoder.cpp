@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "media/AudioTrack.h"
 #include "media/AvHandles.h"
 #include "media/MediaError.h"
 #include "media/TemporaryOutput.h"
@@ -58,6 +59,7 @@ struct TVideoEncoder::TState {
   TFramePtr Frame;
   TPacketPtr Packet;
   TSwsPtr Scaler;
+  std::unique_ptr<TAudioTrack> Audio;
   int64_t Written = 0;
   bool Finished = false;
 
@@ -79,7 +81,8 @@ struct TVideoEncoder::TState {
   }
 };
 
-TVideoEncoder::TVideoEncoder(const std::filesystem::path& out, const TVideoSettings& settings) {
+TVideoEncoder::TVideoEncoder(const std::filesystem::path& out, const TVideoSettings& settings,
+                             std::unique_ptr<TAudioSource> audio) {
   SilenceAvLog();
   const std::optional<TVideoContainer> container = VideoContainerOf(out);
   if (!container) throw EMediaError(UnknownContainerText(out));
@@ -135,6 +138,7 @@ TVideoEncoder::TVideoEncoder(const std::filesystem::path& out, const TVideoSetti
   s.Stream->time_base = c.time_base;
   s.Stream->avg_frame_rate = c.framerate;
   AvCheck(avcodec_parameters_from_context(s.Stream->codecpar, &c), "cannot describe the video");
+  if (audio) s.Audio = MakeAudioTrack(std::move(audio), *format, out.string());
 
   AvCheck(avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE),
           "cannot write '" + out.string() + "'");
@@ -176,12 +180,14 @@ void TVideoEncoder::Write(const TBitmap& frame) {
   sws_scale(s.Scaler.get(), source, stride, 0, frame.Height(), s.Frame->data, s.Frame->linesize);
   s.Frame->pts = s.Written++;
   s.Encode(s.Frame.get());
+  if (s.Audio) s.Audio->WriteUntil(s.Written, s.Codec->time_base);
 }
 
 void TVideoEncoder::Finish() {
   TState& s = *FState;
   if (s.Finished) return;
   s.Encode(nullptr);
+  if (s.Audio) s.Audio->Finish(s.Written, s.Codec->time_base);
   AvCheck(av_write_trailer(s.Format.get()), "cannot write '" + s.Out.string() + "'");
   AvCheck(avio_closep(&s.Format->pb), "cannot write '" + s.Out.string() + "'");
   s.Temporary.Commit();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "media/AudioSource.h"
 #include "raster/Bitmap.h"
 
 namespace vemlo {
@@ -27,9 +28,13 @@ struct TVideoSettings {
 // interruption) removes it and leaves the output as it was. Raises
 // EMediaError: an extension not in the table, a codec the system's FFmpeg
 // lacks, an odd or empty size, a file that cannot be written.
+//
+// With an audio source the video gets its sound track (AudioTrack.h),
+// written along with the frames and cut where the last frame ends.
 class TVideoEncoder {
  public:
-  TVideoEncoder(const std::filesystem::path& out, const TVideoSettings& settings);
+  TVideoEncoder(const std::filesystem::path& out, const TVideoSettings& settings,
+                std::unique_ptr<TAudioSource> audio = nullptr);
   TVideoEncoder(const TVideoEncoder&) = delete;
   TVideoEncoder& operator=(const TVideoEncoder&) = delete;
   ~TVideoEncoder();

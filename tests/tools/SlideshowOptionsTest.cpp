@@ -30,6 +30,7 @@ TEST(SlideshowOptions, DefaultsOfAVideo) {
   EXPECT_TRUE(o.Slideshow.Styles.empty());
   EXPECT_EQ(o.Slideshow.Easing, TEasing::Linear);
   EXPECT_FALSE(o.Slideshow.Motion);
+  EXPECT_TRUE(o.Slideshow.Audio.empty());
   EXPECT_EQ(o.Seed, 0u);
 }
 
@@ -58,7 +59,9 @@ TEST(SlideshowOptions, ReadsEveryOption) {
                                                        "--crf",
                                                        "40",
                                                        "--quality",
-                                                       "fast"});
+                                                       "fast",
+                                                       "--audio",
+                                                       "song.ogg"});
   ASSERT_TRUE(c.Options) << c.Err;
   const TRenderOptions& o = *c.Options;
   EXPECT_EQ(o.Slideshow.Inputs, (std::vector<std::filesystem::path>{"a", "b.jpg", "c"}));
@@ -74,6 +77,7 @@ TEST(SlideshowOptions, ReadsEveryOption) {
   EXPECT_TRUE(o.Slideshow.Motion);
   EXPECT_EQ(o.Slideshow.Video.Crf, 40);
   EXPECT_EQ(o.Slideshow.Video.Quality, TVideoQuality::Fast);
+  EXPECT_EQ(o.Slideshow.Audio, "song.ogg");
 }
 
 TEST(SlideshowOptions, AWrongCommandLineIsOneLineAndStatus2) {
@@ -107,6 +111,9 @@ TEST(SlideshowOptions, AWrongCommandLineIsOneLineAndStatus2) {
        "--fps goes with --slideshow"},
       {{"--from", "a", "--to", "b", "--style", "1", "--out", "f.png", "--motion"},
        "--motion goes with --slideshow"},
+      {{"--from", "a", "--to", "b", "--style", "1", "--out", "f.png", "--audio", "a.m4a"},
+       "--audio goes with --slideshow"},
+      {WithSlideshow({"--audio", ""}), "--audio needs a file"},
   };
   for (const auto& c : cases) {
     const TRenderCommandLine r = ParseRenderCommandLine(c.args);
@@ -120,7 +127,7 @@ TEST(SlideshowOptions, AWrongCommandLineIsOneLineAndStatus2) {
 TEST(SlideshowOptions, HelpListsTheVideoOptions) {
   const TRenderCommandLine c = ParseRenderCommandLine({"--help"});
   for (const char* option : {"--slideshow", "--size", "--fps", "--seconds", "--transition-seconds",
-                             "--styles", "--easing", "--motion", "--crf", "--quality"})
+                             "--styles", "--easing", "--motion", "--crf", "--quality", "--audio"})
     EXPECT_NE(c.Out.find(option), std::string::npos) << option;
 }
 

@@ -25,7 +25,7 @@ const char* const Usage =
     "[--seed K] [--delay MS] [--hold MS] [--lossless]\n"
     "       vemlo-render --slideshow DIR|FILE... --out VIDEO [--size WxH] [--fps N] [--seconds S]\n"
     "                    [--transition-seconds T] [--styles LIST] [--seed K] [--easing E]\n"
-    "                    [--motion] [--crf N] [--quality Q]\n\n"
+    "                    [--motion] [--crf N] [--quality Q] [--audio FILE]\n\n"
     "Composes transition frames exactly as the view does, without a window, or a slideshow\n"
     "video of pictures (the timeline: see the manual page or the README).\n";
 

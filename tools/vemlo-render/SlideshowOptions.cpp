@@ -14,7 +14,7 @@ constexpr int MinSide = 16, MaxSide = 8192;
 // The options that mean something only with --slideshow.
 const char* const OwnOptions[] = {"--fps",    "--seconds", "--transition-seconds",
                                   "--styles", "--easing",  "--motion",
-                                  "--crf",    "--quality"};
+                                  "--crf",    "--quality", "--audio"};
 // The options of the other modes.
 const char* const OtherOptions[] = {"--from",     "--to",      "--style",  "--step",
                                     "--progress", "--reverse", "--frames", "--gallery"};
@@ -105,6 +105,8 @@ void AddSlideshowOptions(TOptionReader& reader, TSlideshowSettings& s) {
         s.Video.Quality = *quality;
       },
       "Q", "encoder effort: fast, balanced or best (default balanced)");
+  reader.Value("--audio", s.Audio, "FILE",
+               "the sound track: FILE's first audio stream, cut to the video's length");
 }
 
 bool CheckSlideshowOptions(const TOptionReader& reader, const TSlideshowSettings& s,
@@ -118,6 +120,7 @@ bool CheckSlideshowOptions(const TOptionReader& reader, const TSlideshowSettings
     if (reader.Given(option))
       throw EUsageError(std::string("--slideshow makes a video: no ") + option);
   if (out.empty()) throw EUsageError("--slideshow needs --out VIDEO");
+  if (reader.Given("--audio") && s.Audio.empty()) throw EUsageError("--audio needs a file");
   const std::optional<TVideoContainer> container = VideoContainerOf(out);
   if (!container) throw EUsageError(UnknownContainerText(out));
   if (s.Video.Crf > container->MaxCrf)

@@ -18,6 +18,7 @@ struct TSlideshowSettings {
   std::vector<TShowStyle> Styles;  // drawn from at random; empty: all of 1 to 150
   TEasing Easing = TEasing::Linear;
   bool Motion = false;
+  std::filesystem::path Audio;  // the sound track's file; empty: none
 };
 
 }  // namespace vemlo

@@ -1,0 +1,67 @@
+#include "media/AudioSource.h"
+
+#include <cerrno>
+
+#include "media/MediaError.h"
+
+namespace vemlo {
+namespace {
+
+std::string OpenErrorText(int error) {
+  if (error == AVERROR(ENOENT)) return "no such file";
+  if (error == AVERROR_INVALIDDATA) return "not a media file";
+  return "cannot read it: " + AvErrorText(error);
+}
+
+}  // namespace
+
+TAudioSource::TAudioSource(const std::filesystem::path& path, const TVideoContainer& container)
+    : FPath(path) {
+  SilenceAvLog();
+  // "file:" so that a name with a colon is never taken for another protocol.
+  const std::string url = "file:" + path.string();
+  AVFormatContext* format = nullptr;
+  if (const int error = avformat_open_input(&format, url.c_str(), nullptr, nullptr); error < 0)
+    throw EMediaError(OpenErrorText(error));
+  FFormat.reset(format);
+  if (avformat_find_stream_info(format, nullptr) < 0) throw EMediaError("not a media file");
+  for (unsigned i = 0; i < format->nb_streams && !FStream; ++i)
+    if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+      FStream = format->streams[i];
+  if (!FStream) throw EMediaError("no audio stream");
+  for (unsigned i = 0; i < format->nb_streams; ++i)
+    if (format->streams[i] != FStream) format->streams[i]->discard = AVDISCARD_ALL;
+
+  const AVOutputFormat* muxer = av_guess_format(container.Muxer, nullptr, nullptr);
+  if (!muxer)
+    throw EMediaError(std::string("this system's FFmpeg cannot write ") + container.Muxer);
+  const AVCodecID codec = FStream->codecpar->codec_id;
+  if (avformat_query_codec(muxer, codec, FF_COMPLIANCE_NORMAL) == 1) return;
+
+  FDecoder = avcodec_find_decoder(codec);
+  if (!FDecoder) throw EMediaError("this system's FFmpeg cannot decode its " + Codec() + " sound");
+  FEncoder = avcodec_find_encoder_by_name(container.AudioEncoder);
+  if (!FEncoder)
+    throw EMediaError("its " + Codec() + " sound must be encoded again for " + container.Extension +
+                      ", and this system's FFmpeg has no " + container.AudioEncoder + " encoder");
+}
+
+std::string TAudioSource::Codec() const {
+  return avcodec_get_name(FStream->codecpar->codec_id);
+}
+
+std::string TAudioSource::OutputCodec() const {
+  return FEncoder ? avcodec_get_name(FEncoder->id) : Codec();
+}
+
+bool TAudioSource::Read(AVPacket& packet) {
+  for (;;) {
+    av_packet_unref(&packet);
+    const int error = av_read_frame(FFormat.get(), &packet);
+    if (error == AVERROR_EOF) return false;
+    if (error < 0) throw EMediaError("cannot read '" + FPath.string() + "': " + AvErrorText(error));
+    if (packet.stream_index == FStream->index) return true;
+  }
+}
+
+}  // namespace vemlo

@@ -1,0 +1,167 @@
+// vemlo-render --slideshow --audio: sound files made with FFmpeg's encoders,
+// the video's sound track read back and decoded.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "codecs/PngEncoder.h"
+#include "tests/support/Command.h"
+#include "tests/tools/AudioFiles.h"
+#include "tests/tools/VideoReader.h"
+
+namespace vemlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three pictures, one second each with one-second transitions at 4 fps:
+// 20 frames, 5 seconds.
+constexpr int VideoFrames = 20;
+constexpr double VideoSeconds = 5;
+const std::string VideoArgs =
+    " --size 160x120 --fps 4 --seconds 1 --transition-seconds 1 --styles 1";
+
+class SlideshowAudio : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sounds = fs::temp_directory_path() / ("vemlo-audio-test-" + std::to_string(::getpid()));
+    fs::remove_all(sounds);
+    fs::create_directories(sounds);
+    test::WriteSine(sounds / "long.m4a", "aac", 10, 44100, 2);
+    test::WriteSine(sounds / "long.ogg", "libvorbis", 10, 44100, 2);
+    test::WriteSine(sounds / "long.wav", "pcm_s16le", 10, 22050, 1);
+    test::WriteSine(sounds / "short.m4a", "aac", 1, 48000, 2);
+    test::WriteSine(sounds / "short.wav", "pcm_s16le", 1, 44100, 2);
+  }
+  static void TearDownTestSuite() { fs::remove_all(sounds); }
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vemlo-audio-test-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "pictures");
+    const TColor colours[] = {0x2020C0, 0x20A020, 0xC04020};
+    for (int i = 0; i < 3; ++i) {
+      TBitmap picture(160, 120);
+      picture.Canvas().SetBrushColor(colours[i]);
+      picture.Canvas().FillRect(picture.BoundsRect());
+      WritePng(picture, dir / "pictures" / ("p" + std::to_string(i) + ".png"));
+    }
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  test::TCommandResult Run(const std::string& args) {
+    return test::RunCommand("cd '" + dir.string() + "' && " + VEMLO_RENDER + " " + args, dir);
+  }
+  // Everything in the folder but the pictures and the command's output.
+  std::vector<std::string> Made() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "pictures" && name != "out.txt" && name != "err.txt") names.push_back(name);
+    }
+    return names;
+  }
+
+  static fs::path sounds;
+  fs::path dir;
+};
+
+fs::path SlideshowAudio::sounds;
+
+TEST_F(SlideshowAudio, TheSoundIsCopiedWhenTheContainerTakesItAndEncodedOtherwise) {
+  const struct {
+    const char* sound;
+    const char* out;
+    const char* codec;    // the video's sound track
+    const char* summary;  // the closing line's end
+  } cases[] = {
+      {"long.m4a", "show.mp4", "aac", "aac copied"},
+      {"long.m4a", "show.mkv", "aac", "aac copied"},
+      {"long.m4a", "show.webm", "opus", "aac encoded as opus"},
+      {"long.ogg", "show.webm", "vorbis", "vorbis copied"},
+      {"long.ogg", "show.mkv", "vorbis", "vorbis copied"},
+      {"long.wav", "show.mp4", "aac", "pcm_s16le encoded as aac"},
+      {"long.wav", "show.mkv", "pcm_s16le", "pcm_s16le copied"},
+      {"long.wav", "show.webm", "opus", "pcm_s16le encoded as opus"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sound) + " into " + c.out);
+    const auto r = Run("--slideshow pictures --out " + std::string(c.out) + " --audio " +
+                       (sounds / c.sound).string() + VideoArgs);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string ending = std::string("; audio ") + c.summary + "\n";
+    ASSERT_GE(r.err.size(), ending.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - ending.size()), ending) << r.err;
+
+    EXPECT_EQ(test::ReadVideoFile(dir / c.out).Frames.size(), size_t(VideoFrames));
+    const test::TSoundTrack track = test::ReadSoundTrack(dir / c.out);
+    EXPECT_EQ(track.Streams, 1);
+    EXPECT_EQ(track.Codec, c.codec);
+    // Cut where the video ends, to within one audio frame.
+    EXPECT_NEAR(track.End, VideoSeconds, track.Longest);
+    EXPECT_NEAR(track.Start, 0, track.Longest);
+    // It decodes to as much sound, and to no more than its packets span.
+    EXPECT_GE(track.Seconds, VideoSeconds - track.Longest);
+    EXPECT_LE(track.Seconds, track.End - track.Start + track.Longest);
+    // The sine, at its level of 0.5.
+    EXPECT_NEAR(track.Peak, 0.5, 0.1);
+    fs::remove(dir / c.out);
+  }
+}
+
+TEST_F(SlideshowAudio, AShorterSoundJustEnds) {
+  const struct {
+    const char* sound;
+    const char* out;
+  } cases[] = {{"short.m4a", "show.mp4"}, {"short.wav", "show.webm"}, {"short.wav", "show.mkv"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sound) + " into " + c.out);
+    const auto r = Run("--slideshow pictures --out " + std::string(c.out) + " --audio " +
+                       (sounds / c.sound).string() + VideoArgs);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(test::ReadVideoFile(dir / c.out).Frames.size(), size_t(VideoFrames));
+    const test::TSoundTrack track = test::ReadSoundTrack(dir / c.out);
+    EXPECT_EQ(track.Streams, 1);
+    EXPECT_NEAR(track.End, 1, track.Longest);
+    EXPECT_GE(track.Seconds, 1 - track.Longest);
+    EXPECT_LE(track.Seconds, track.End - track.Start + track.Longest);
+    EXPECT_NEAR(track.Peak, 0.5, 0.1);
+  }
+}
+
+TEST_F(SlideshowAudio, ABadSoundFileFailsFirstAndWritesNothing) {
+  std::ofstream(dir / "song.txt") << "la la la\n";
+  std::ofstream(dir / "noise.m4a") << std::string(4096, '\x5a');
+  ASSERT_EQ(Run("--slideshow pictures --out silent.mp4" + VideoArgs).exitCode, 0);
+  std::ofstream(dir / "show.mp4") << "the old video";
+  const struct {
+    const char* audio;
+    const char* says;
+  } cases[] = {
+      {"missing.m4a", "vemlo-render: --audio missing.m4a: no such file\n"},
+      {"song.txt", "vemlo-render: --audio song.txt: not a media file\n"},
+      {"noise.m4a", "vemlo-render: --audio noise.m4a: not a media file\n"},
+      {"silent.mp4", "vemlo-render: --audio silent.mp4: no audio stream\n"},
+      {"pictures/p0.png", "vemlo-render: --audio pictures/p0.png: no audio stream\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.audio);
+    const auto r =
+        Run("--slideshow pictures --out show.mp4 --audio " + std::string(c.audio) + VideoArgs);
+    EXPECT_EQ(r.exitCode, 1);
+    // Before any frame: no progress, no notes, only the one line.
+    EXPECT_EQ(r.err, c.says);
+    std::ifstream old(dir / "show.mp4");
+    std::string text;
+    std::getline(old, text);
+    EXPECT_EQ(text, "the old video");
+    EXPECT_EQ(Made().size(), 4u);  // song.txt, noise.m4a, silent.mp4, show.mp4
+  }
+}
+
+}  // namespace
+}  // namespace vemlo
