@@ -121,16 +121,8 @@ TSlideshowCommandLine ParseSlideshowCommandLine(const std::vector<std::string>& 
   reader.Number("--seed", seed, 0, UINT32_MAX, "K",
                 "start --shuffle's order from K (default: the clock)");
   reader.Flag("--captions", o.Captions, "show each picture's name and date taken, lower left");
-  reader.Text(
-      "--styles",
-      [&](const std::string& text) {
-        try {
-          o.Styles = ParseStyleList(text);
-        } catch (const EStyleListError& e) {
-          throw EUsageError(std::string("--styles: ") + e.what());
-        }
-      },
-      "LIST", "draw the styles from LIST, such as 1-34,Fade,7 (default: all 150)");
+  reader.Parsed("--styles", o.Styles, ParseStyleList, "LIST",
+                "draw the styles from LIST, such as 1-34,Fade,7 (default: all 150)");
   reader.Number("--step", step, 1, 100, "N", "progress added each frame, 1 to 100 (default 4)");
   reader.Number("--delay", delay, 0, LongestDelayMs, "MS",
                 "milliseconds between frames, 0 to 1000 (default 40)");

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,23 @@ class TOptionReader {
         name,
         [name, &target, lo, hi](const std::string& text) {
           target = T(ParseWholeNumber(name, text, lo, hi));
+        },
+        valueName, help);
+  }
+
+  // A value read by parse, which raises std::invalid_argument (or a class
+  // of it) for text that makes no sense: a usage error "NAME: what".
+  template <class T, class TParse>
+  CLI::Option* Parsed(const std::string& name, T& target, TParse parse,
+                      const std::string& valueName, const std::string& help) {
+    return Text(
+        name,
+        [name, &target, parse](const std::string& text) {
+          try {
+            target = parse(text);
+          } catch (const std::invalid_argument& e) {
+            throw EUsageError(name + ": " + e.what());
+          }
         },
         valueName, help);
   }

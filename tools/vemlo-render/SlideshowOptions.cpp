@@ -74,16 +74,8 @@ void AddSlideshowOptions(TOptionReader& reader, TSlideshowSettings& s) {
         s.TransitionSeconds = ParseDecimal("--transition-seconds", text, 0, 3600);
       },
       "T", "how long each transition runs (default 1)");
-  reader.Text(
-      "--styles",
-      [&](const std::string& text) {
-        try {
-          s.Styles = ParseStyleList(text);
-        } catch (const EStyleListError& e) {
-          throw EUsageError(std::string("--styles: ") + e.what());
-        }
-      },
-      "LIST", "the styles to draw from, such as 1-34,Fade,70 (default all)");
+  reader.Parsed("--styles", s.Styles, ParseStyleList, "LIST",
+                "the styles to draw from, such as 1-34,Fade,70 (default all)");
   reader.Text(
       "--easing",
       [&](const std::string& text) {
