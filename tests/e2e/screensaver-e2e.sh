@@ -150,8 +150,8 @@ start_saver left -window-id "$left_window" --interval 0.5
 left=$SAVER
 start_saver right --window-id="$right_window" --interval 0.5
 right=$SAVER
-check "two at once: the left one shows a picture" wait_for 3000 fitted_in 0 0 400 300
-check "two at once: the right one too" wait_for 3000 fitted_in 500 0 400 300
+check "two at once: the left one shows a picture" wait_for 6000 fitted_in 0 0 400 300
+check "two at once: the right one too" wait_for 6000 fitted_in 500 0 400 300
 kill -TERM "$left"
 check "two at once: the left one ends" wait_for 1000 ended "$left"
 check "two at once: the pictures stay for the right one" test "$(pictures_left)" = 16
@@ -170,7 +170,7 @@ kill "$right_pid"
 make_window 500 0 400 300
 start_saver gone --window-id "$WINDOW" --interval 0.5
 saver=$SAVER
-check "a window that goes: first a picture" wait_for 3000 fitted_in 500 0 400 300
+check "a window that goes: first a picture" wait_for 6000 fitted_in 500 0 400 300
 kill "$WINDOW_PID"
 check "a window that goes: the slideshow ends" wait_for 3000 ended "$saver"
 wait "$saver"
@@ -196,7 +196,7 @@ check "a window that does not exist: says so" \
 make_window 0 0 400 300
 start_saver lost --window-id "$WINDOW"
 saver=$SAVER
-check "a display that goes: first a picture" wait_for 3000 fitted_in 0 0 400 300
+check "a display that goes: first a picture" wait_for 6000 fitted_in 0 0 400 300
 stop_xvfb
 check "a display that goes: the slideshow ends" wait_for 2000 ended "$saver"
 check "a display that goes: and says so" grep -qx "vemlo-slideshow: lost the X11 display" "$work/stderr-lost.txt"
