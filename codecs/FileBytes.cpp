@@ -87,6 +87,17 @@ std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
 
 }  // namespace
 
+int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& made,
+                          int& fd) {
+  // O_EXCL: never take over a file someone else made; try another name.
+  for (int attempt = 0;; ++attempt) {
+    made = TemporaryNameFor(target);
+    fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return 0;
+    if (errno != EEXIST || attempt == 100) return errno;
+  }
+}
+
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   // O_NONBLOCK keeps open from waiting for a writer when path is a pipe; for
   // a regular file it changes nothing.
@@ -123,14 +134,9 @@ int ReplaceFileContents(const std::filesystem::path& path, std::span<const uint8
                         TFlush flush) {
   if (path.filename().empty()) return EISDIR;
 
-  // O_EXCL: never take over a file someone else made; try another name.
   int fd = -1;
   std::filesystem::path temporaryPath;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temporaryPath = TemporaryNameFor(path);
-    fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt == 100)) return errno;
-  }
+  if (const int error = CreateTemporaryBeside(path, temporaryPath, fd); error != 0) return error;
   TTemporaryFile temporary(temporaryPath);
   TFileDescriptor file(fd);
 

@@ -30,6 +30,13 @@ inline constexpr uint64_t MaxFileBytes = uint64_t{1} << 30;
 // MaxFileBytes.
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 
+// Makes a new empty file, exclusively, in target's folder under a name no
+// other writer uses (".<name>.<pid>.<n>.<time>.tmp"): its path goes to made
+// and its descriptor, open for writing, to fd. Returns 0, or the errno value
+// of the last try.
+int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& made,
+                          int& fd);
+
 // Whether ReplaceFileContents flushes the new file to disk before it takes
 // the old one's place.
 enum class TFlush { None, BeforeRename };

@@ -1,21 +1,17 @@
 #include "media/TemporaryOutput.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 
+#include "codecs/FileBytes.h"
 #include "media/MediaError.h"
 
 namespace vemlo {
 namespace {
-
-std::atomic<unsigned> Count{0};
 
 EMediaError WriteError(const std::filesystem::path& target, int error) {
   return EMediaError("cannot write '" + target.string() + "': " + std::strerror(error));
@@ -24,19 +20,10 @@ EMediaError WriteError(const std::filesystem::path& target, int error) {
 }  // namespace
 
 TTemporaryOutput::TTemporaryOutput(const std::filesystem::path& target) : FTarget(target) {
-  const std::filesystem::path folder = target.parent_path();
-  for (int attempt = 0;; ++attempt) {
-    const std::string name = "." + target.filename().string().substr(0, 128) + "." +
-                             std::to_string(::getpid()) + "." + std::to_string(Count++) + "." +
-                             std::to_string(std::time(nullptr)) + ".tmp";
-    FPath = folder / name;
-    const int fd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return;
-    }
-    if (errno != EEXIST || attempt == 100) throw WriteError(target, errno);
-  }
+  int fd = -1;
+  if (const int error = CreateTemporaryBeside(target, FPath, fd); error != 0)
+    throw WriteError(target, error);
+  ::close(fd);  // the muxer opens it again by name
 }
 
 TTemporaryOutput::~TTemporaryOutput() {

@@ -103,4 +103,19 @@ class TClipSelection {
   TCanvas& FCanvas;
 };
 
+// Records what a canvas writes into region for the life of a scope
+// (RecordCoverage), and stops when the scope ends, also on an error.
+class TCoverageRecording {
+ public:
+  TCoverageRecording(TCanvas& canvas, TRegion& region) : FCanvas(canvas) {
+    FCanvas.RecordCoverage(&region);
+  }
+  ~TCoverageRecording() { FCanvas.RecordCoverage(nullptr); }
+  TCoverageRecording(const TCoverageRecording&) = delete;
+  TCoverageRecording& operator=(const TCoverageRecording&) = delete;
+
+ private:
+  TCanvas& FCanvas;
+};
+
 }  // namespace vemlo

@@ -22,11 +22,7 @@ void ComposeFrame(TBitmap& Frame, const TBitmap& Snapshot, TBitmap& NewImage, TS
     TRegion drawn;
     bool composed = true;
     {
-      struct TRecording {
-        TCanvas& Canvas;
-        ~TRecording() { Canvas.RecordCoverage(nullptr); }
-      } recording{Frame.Canvas()};
-      Frame.Canvas().RecordCoverage(&drawn);
+      TCoverageRecording recording(Frame.Canvas(), drawn);
       if (effect.ComposeInto)
         composed = effect.ComposeInto(Frame, Snapshot, NewImage, R, Step, Progress);
       else
