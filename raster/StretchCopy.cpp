@@ -136,26 +136,40 @@ struct TOrder {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // Mapped columns eight at a time, forward; returns how many it copied. A
 // magnification maps eight columns onto at most eight neighbouring source
-// pixels: one load and a shuffle within the register. Other blocks (a
-// shrink, a mirror, the row's end) go pixel by pixel, which measured faster
-// than the processor's gather. A block reads its eight pixels before it
-// writes any, and later blocks read at or beyond their own place in a
-// forward copy, so a copy within one row stays right.
+// pixels: one load and a shuffle within the register. A shrink to no less
+// than half maps them onto at most sixteen: two loads, two shuffles and a
+// blend. Other blocks (stronger shrinks, mirrors) go pixel by pixel, which
+// measured faster than the processor's gather; as their reads hop through
+// the source row, they prefetch the same columns of the row ahead, the
+// source row of a later destination row (nullptr: none). A block reads its
+// pixels before it writes any, and later blocks read at or beyond their own
+// place in a forward copy, so a copy within one row stays right.
+__attribute__((target("avx2"))) inline __m256i LoadEight(const TPixel* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
 __attribute__((target("avx2"))) int CopyColumnsEightAtATime(TPixel* out, const TPixel* src,
-                                                            const int* map, int width,
-                                                            int readable) {
-  const __m256i outside = _mm256_set1_epi32(~7);
+                                                            const int* map, int width, int readable,
+                                                            const TPixel* ahead) {
+  const __m256i beyondOne = _mm256_set1_epi32(~7), beyondTwo = _mm256_set1_epi32(~15);
+  const __m256i seven = _mm256_set1_epi32(7);
   int i = 0;
   for (; i + 8 <= width; i += 8) {
-    const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map + i));
     const int base = map[i];
-    const __m256i near = _mm256_sub_epi32(index, _mm256_set1_epi32(base));
-    if (base + 8 <= readable && _mm256_testz_si256(near, outside)) {
-      _mm256_storeu_si256(
-          reinterpret_cast<__m256i*>(out + i),
-          _mm256_permutevar8x32_epi32(
-              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base)), near));
+    const __m256i near = _mm256_sub_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map + i)), _mm256_set1_epi32(base));
+    __m256i* block = reinterpret_cast<__m256i*>(out + i);
+    if (base + 8 <= readable && _mm256_testz_si256(near, beyondOne)) {
+      _mm256_storeu_si256(block, _mm256_permutevar8x32_epi32(LoadEight(src + base), near));
+    } else if (base + 16 <= readable && _mm256_testz_si256(near, beyondTwo)) {
+      // permutevar8x32 takes the index's low three bits: near and near - 8
+      // pick the same lane of each half.
+      const __m256i low = _mm256_permutevar8x32_epi32(LoadEight(src + base), near);
+      const __m256i high = _mm256_permutevar8x32_epi32(LoadEight(src + base + 8), near);
+      _mm256_storeu_si256(block, _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(near, seven)));
     } else {
+      if (ahead)
+        for (int j = i; j < i + 8; ++j) __builtin_prefetch(ahead + map[j]);
       for (int j = i; j < i + 8; ++j) out[j] = src[map[j]];
     }
   }
@@ -167,7 +181,7 @@ bool CanCopyColumnsEightAtATime() {
   return hasAvx2;
 }
 #else
-int CopyColumnsEightAtATime(TPixel*, const TPixel*, const int*, int, int) {
+int CopyColumnsEightAtATime(TPixel*, const TPixel*, const int*, int, int, const TPixel*) {
   return 0;
 }
 bool CanCopyColumnsEightAtATime() {
@@ -193,7 +207,7 @@ void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan&
       columns[size_t(x - plan.Area.Left)] = plan.Cols.SourceOf(x) - source.Left;
   }
   const bool eightAtATime = !shiftColumns && CanCopyColumnsEightAtATime();
-  const auto copyRun = [&](TPixel* dst, const TPixel* src, const TRect& box) {
+  const auto copyRun = [&](TPixel* dst, const TPixel* src, const TPixel* ahead, const TRect& box) {
     if (shiftColumns) {
       // memmove: within one row the run may overlap its source.
       std::memmove(dst + box.Left, src + (box.Left + shift - source.Left),
@@ -207,12 +221,15 @@ void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan&
     const int* map = columns.data() + (left - plan.Area.Left);
     TPixel* out = dst + left;
     if (order.ColumnsForward) {
-      int i = eightAtATime ? CopyColumnsEightAtATime(out, src, map, width, source.Width) : 0;
+      int i = eightAtATime ? CopyColumnsEightAtATime(out, src, map, width, source.Width, ahead) : 0;
       for (; i < width; ++i) out[i] = src[map[i]];
     } else {
       for (int i = width - 1; i >= 0; --i) out[i] = src[map[i]];
     }
   };
+  // How many destination rows ahead a shrink prefetches its source columns.
+  constexpr int RowsAhead = 2;
+  const bool prefetch = eightAtATime && plan.Cols.SourceCount > plan.Cols.DestCount;
   const auto bands = Bands(boxes);
   for (size_t n = 0; n < bands.size(); ++n) {
     const auto [first, last] = bands[order.RowsForward ? n : bands.size() - 1 - n];
@@ -231,8 +248,12 @@ void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan&
         continue;
       }
       const TPixel* src = source.Row(sy);
+      const TPixel* ahead =
+          prefetch && i + RowsAhead < bottom - top
+              ? source.Row(plan.Rows.SourceOf(order.RowsForward ? y + RowsAhead : y - RowsAhead))
+              : nullptr;
       for (size_t b = 0; b < last - first; ++b)
-        copyRun(dst, src, boxes[order.ColumnsForward ? first + b : last - 1 - b]);
+        copyRun(dst, src, ahead, boxes[order.ColumnsForward ? first + b : last - 1 - b]);
       previousSource = sy;
       previousRow = dst;
     }
