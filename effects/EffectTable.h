@@ -60,7 +60,8 @@ struct TEffect {
   bool ReadsFrame = false;
   // The procedure draws through many small rectangles (combs, shreds,
   // crossings): copying the snapshot whole first is then cheaper than
-  // copying it around them afterwards, so the composition does that.
+  // copying it around them afterwards, so the composition does that, unless
+  // it merges the snapshot and the new picture through them in one pass.
   bool Fragmented = false;
 };
 

@@ -1,6 +1,7 @@
 #include "raster/Canvas.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "raster/Bitmap.h"
 
@@ -13,7 +14,18 @@ void TCanvas::SelectClipRgn(const TRegion* region) {
     FClip.reset();
 }
 
+void TCanvas::ReleaseHeldCopies() {
+  if (!FHeld) return;
+  THeldBackCopies* held = std::exchange(FHeld, nullptr);
+  held->Released = true;
+  std::optional<TRegion> clip = std::move(FClip);
+  FClip.reset();
+  if (held->Release) held->Release(*this);
+  FClip = std::move(clip);
+}
+
 void TCanvas::FillRect(const TRect& rect) {
+  ReleaseHeldCopies();
   TRect area;
   if (!IntersectRect(area, NormalizedRect(rect), FBitmap->BoundsRect())) return;
   const TPixel pixel = ColorToPixel(FBrushColor);

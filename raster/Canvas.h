@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -10,6 +11,22 @@
 namespace vemlo {
 
 class TBitmap;
+class TCanvas;
+
+// Copies of one bitmap onto a canvas in place (each pixel from the source
+// pixel of the same coordinates), held back: while a canvas holds them back
+// (TCanvas::HoldBackCopies), such a copy adds the pixels it would write to
+// Region and writes nothing. Any other drawing first ends the holding back:
+// the canvas calls Release once, with no clip region selected, and then
+// draws as usual. Release is to draw what was held back; until it is called
+// the caller may put the pixels of Region in place itself, in any way and
+// order it likes, since every one of them comes from Source unchanged.
+struct THeldBackCopies {
+  const TBitmap* Source = nullptr;
+  TRegion Region;
+  std::function<void(TCanvas&)> Release;
+  bool Released = false;
+};
 
 // The drawing surface of one bitmap. Every drawing operation is limited to the
 // bitmap and, when one is selected, to the clip region; pixels outside both
@@ -57,11 +74,16 @@ class TCanvas {
   // and StretchCopy write is added to it (bitmap coordinates); nullptr stops
   // that. So a caller can fill in afterwards only what a drawing left.
   void RecordCoverage(TRegion* region) { FCoverage = region; }
-  // For a drawing that writes the bitmap's pixels directly: adds rect to
-  // the region being recorded, if any.
+  // For a drawing that writes the bitmap's pixels directly, before it writes
+  // them: adds rect to the region being recorded, if any, and ends any
+  // holding back of copies.
   void NoteDrawn(const TRect& rect) {
+    ReleaseHeldCopies();
     if (FCoverage) *FCoverage |= TRegion(rect);
   }
+  // While copies is given, copies of copies->Source in place are held back
+  // (THeldBackCopies); nullptr stops that without releasing them.
+  void HoldBackCopies(THeldBackCopies* copies) { FHeld = copies; }
 
   // The whole bitmap scaled into rect, as StretchCopy.
   void DrawStretched(const TRect& rect, const TBitmap& bitmap);
@@ -71,7 +93,11 @@ class TCanvas {
   mutable std::recursive_mutex FLock;
   std::optional<TRegion> FClip;
   TRegion* FCoverage = nullptr;
+  THeldBackCopies* FHeld = nullptr;
   TColor FBrushColor = clWhite;
+
+  // Ends holding back copies, if the canvas does, before another drawing.
+  void ReleaseHeldCopies();
 
   friend class TBitmap;
 };
@@ -113,6 +139,21 @@ class TCoverageRecording {
   ~TCoverageRecording() { FCanvas.RecordCoverage(nullptr); }
   TCoverageRecording(const TCoverageRecording&) = delete;
   TCoverageRecording& operator=(const TCoverageRecording&) = delete;
+
+ private:
+  TCanvas& FCanvas;
+};
+
+// Holds back copies on a canvas for the life of a scope (HoldBackCopies),
+// and stops, without releasing them, when the scope ends, also on an error.
+class THoldingBack {
+ public:
+  THoldingBack(TCanvas& canvas, THeldBackCopies& copies) : FCanvas(canvas) {
+    FCanvas.HoldBackCopies(&copies);
+  }
+  ~THoldingBack() { FCanvas.HoldBackCopies(nullptr); }
+  THoldingBack(const THoldingBack&) = delete;
+  THoldingBack& operator=(const THoldingBack&) = delete;
 
  private:
   TCanvas& FCanvas;

@@ -264,6 +264,9 @@ void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan&
 
 void TCanvas::StretchCopy(const TRect& dest, const TCanvas& sourceCanvas, const TRect& sourceRect) {
   const TBitmap& source = sourceCanvas.Bitmap();
+  const bool heldBack = FHeld && &source == FHeld->Source && dest == sourceRect &&
+                        dest.Width() > 0 && dest.Height() > 0;
+  if (!heldBack) ReleaseHeldCopies();
   TCopyPlan plan{TAxis(dest.Left, dest.Width(), sourceRect.Left, sourceRect.Width()),
                  TAxis(dest.Top, dest.Height(), sourceRect.Top, sourceRect.Height()),
                  {}};
@@ -282,6 +285,12 @@ void TCanvas::StretchCopy(const TRect& dest, const TCanvas& sourceCanvas, const 
   if (left >= right || top >= bottom) return;
   plan.Area = {left, top, right, bottom};
 
+  if (heldBack) {
+    const TRegion written = FClip ? *FClip & TRegion(plan.Area) : TRegion(plan.Area);
+    FHeld->Region |= written;
+    if (FCoverage) *FCoverage |= written;
+    return;
+  }
   const std::vector<TRect> boxes = DestinationBoxes(plan.Area, FClip);
   if (boxes.empty()) return;
   if (FCoverage) *FCoverage |= TRegion::FromRects(boxes);

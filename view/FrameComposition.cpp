@@ -1,8 +1,105 @@
 #include "view/FrameComposition.h"
 
+#include <optional>
 #include <stdexcept>
 
+#include "raster/RegionMerge.h"
+
 namespace vemlo {
+
+namespace {
+
+// Snapshot into every pixel of Frame that drawn leaves.
+void FillAround(TBitmap& Frame, const TBitmap& Snapshot, const TRegion& drawn) {
+  const TRegion rest = TRegion(Frame.BoundsRect()) - drawn;
+  if (rest.IsEmpty()) return;
+  TClipSelection clip(Frame.Canvas(), rest);
+  Frame.Canvas().DrawBitmap(0, 0, Snapshot);
+}
+
+// True when the region's rows are cut into many pieces: more rectangles
+// than twice its bands.
+bool ManyPiecesPerRow(const TRegion& region) {
+  int rects = 0, bands = 0, top = 0, bottom = 0;
+  region.ForEachRect([&](const TRect& r) {
+    ++rects;
+    if (bands == 0 || r.Top != top || r.Bottom != bottom) ++bands;
+    top = r.Top;
+    bottom = r.Bottom;
+  });
+  return rects > 2 * bands;
+}
+
+// The new picture drawn in place, held back until the procedure has drawn
+// everything: when that was all it drew, the frame is the two pictures
+// merged through the region it covers, each pixel written once.
+void ComposeHoldingBack(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
+                        const TEffect& effect, const TRect& R, int Step, int Progress) {
+  TCanvas& canvas = Frame.Canvas();
+  TRegion drawn;
+  THeldBackCopies held;
+  held.Source = &NewImage;
+  bool snapshotUnder = false;
+  const auto drawHeld = [&](TCanvas& c) {
+    // A fragmented drawing goes over the whole snapshot: filling around
+    // its many pieces afterwards costs more.
+    if (effect.Fragmented) {
+      c.DrawBitmap(0, 0, Snapshot);
+      snapshotUnder = true;
+    }
+    TClipSelection clip(c, held.Region);
+    c.DrawBitmap(0, 0, NewImage);
+  };
+  held.Release = drawHeld;
+  {
+    // A fragmented drawing's pieces are not recorded: costly to gather,
+    // and the snapshot goes under them whole anyway.
+    std::optional<TCoverageRecording> recording;
+    if (!effect.Fragmented) recording.emplace(canvas, drawn);
+    THoldingBack holding(canvas, held);
+    effect.Proc(Frame, NewImage, R, Step, Progress);
+  }
+  if (!held.Released) {
+    // Filling around many pieces, or drawing them over the whole snapshot,
+    // costs more than choosing each pixel of the two pictures in one pass.
+    if (effect.Fragmented || ManyPiecesPerRow(held.Region)) {
+      MergeThroughRegion(Frame, Snapshot, NewImage, held.Region);
+      return;
+    }
+    drawHeld(canvas);
+  }
+  if (!snapshotUnder) FillAround(Frame, Snapshot, drawn);
+}
+
+// Composes Frame drawing first, the snapshot then only where the drawing
+// left the frame. False, with nothing drawn, when the frame is to be
+// composed by copying the snapshot first.
+bool DrawFirst(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
+               const TEffect& effect, const TRect& R, int Step, int Progress) {
+  TRegion drawn;
+  if (effect.ComposeInto) {
+    {
+      TCoverageRecording recording(Frame.Canvas(), drawn);
+      if (!effect.ComposeInto(Frame, Snapshot, NewImage, R, Step, Progress)) return false;
+    }
+    FillAround(Frame, Snapshot, drawn);
+    return true;
+  }
+  if (Snapshot.Width() == Frame.Width() && Snapshot.Height() == Frame.Height() &&
+      NewImage.Width() == Frame.Width() && NewImage.Height() == Frame.Height()) {
+    ComposeHoldingBack(Frame, Snapshot, NewImage, effect, R, Step, Progress);
+    return true;
+  }
+  if (effect.Fragmented) return false;
+  {
+    TCoverageRecording recording(Frame.Canvas(), drawn);
+    effect.Proc(Frame, NewImage, R, Step, Progress);
+  }
+  FillAround(Frame, Snapshot, drawn);
+  return true;
+}
+
+}  // namespace
 
 void ComposeFrame(TBitmap& Frame, const TBitmap& Snapshot, TBitmap& NewImage, TShowStyle Style,
                   int Step, int Progress, const TFrameHooks& Hooks) {
@@ -13,27 +110,13 @@ void ComposeFrame(TBitmap& Frame, const TBitmap& Snapshot, TBitmap& NewImage, TS
   TCanvasLock frameLock(Frame.Canvas());
   const TEffect& effect = EffectTable[size_t(Style)];
   const TRect R{0, 0, NewImage.Width(), NewImage.Height()};
-  // A style that can draw from the snapshot itself draws first, and the
-  // snapshot then goes only where the drawing left the frame; unless a hook
-  // is to see the frame holding the snapshot before the drawing.
-  if ((effect.ComposeInto || (!effect.ReadsFrame && !effect.Fragmented)) && Style != 0 &&
-      !Hooks.BeforeNewFrame && Progress > 0 && Progress < 100) {
+  // A style that does not read the frame, or composes from the snapshot
+  // itself, draws first; unless a hook is to see the frame holding the
+  // snapshot before the drawing.
+  if ((effect.ComposeInto || !effect.ReadsFrame) && Style != 0 && !Hooks.BeforeNewFrame &&
+      Progress > 0 && Progress < 100) {
     TCanvasLock snapshotLock(Snapshot.Canvas());
-    TRegion drawn;
-    bool composed = true;
-    {
-      TCoverageRecording recording(Frame.Canvas(), drawn);
-      if (effect.ComposeInto)
-        composed = effect.ComposeInto(Frame, Snapshot, NewImage, R, Step, Progress);
-      else
-        effect.Proc(Frame, NewImage, R, Step, Progress);
-    }
-    if (composed) {
-      const TRegion rest = TRegion(Frame.BoundsRect()) - drawn;
-      if (!rest.IsEmpty()) {
-        TClipSelection clip(Frame.Canvas(), rest);
-        Frame.Canvas().DrawBitmap(0, 0, Snapshot);
-      }
+    if (DrawFirst(Frame, Snapshot, NewImage, effect, R, Step, Progress)) {
       if (Hooks.AfterNewFrame) Hooks.AfterNewFrame(NewImage, Frame);
       return;
     }
