@@ -137,22 +137,32 @@ struct TOrder {
 // Mapped columns eight at a time, forward; returns how many it copied. A
 // magnification maps eight columns onto at most eight neighbouring source
 // pixels: one load and a shuffle within the register. A shrink to no less
-// than half maps them onto at most sixteen: two loads, two shuffles and a
-// blend. Other blocks (stronger shrinks, mirrors) go pixel by pixel, which
-// measured faster than the processor's gather; as their reads hop through
-// the source row, they prefetch the same columns of the row ahead, the
-// source row of a later destination row (nullptr: none). A block reads its
-// pixels before it writes any, and later blocks read at or beyond their own
-// place in a forward copy, so a copy within one row stays right.
+// than a quarter maps them onto at most 32: a load and a shuffle for each
+// eight, and blends that pick each lane's eight by the index's bits 3 and
+// 4. Other blocks (stronger shrinks, mirrors) go pixel by pixel, which
+// measured faster than the processor's gather. Each block prefetches its
+// columns of the row ahead, the source row of a later destination row
+// (nullptr: none): the processor's own prefetching left these loops waiting
+// on memory, a shrink to half at 3840 x 2160 nearly twice as long. A block
+// reads its pixels before it writes any, and later blocks read at or beyond
+// their own place in a forward copy, so a copy within one row stays right.
 __attribute__((target("avx2"))) inline __m256i LoadEight(const TPixel* at) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// The lanes of b where bit of index is set, those of a elsewhere.
+__attribute__((target("avx2"))) inline __m256i PickByBit(__m256i a, __m256i b, __m256i index,
+                                                         int bit) {
+  const __m256 sign = _mm256_castsi256_ps(_mm256_slli_epi32(index, 31 - bit));
+  return _mm256_castps_si256(
+      _mm256_blendv_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), sign));
 }
 
 __attribute__((target("avx2"))) int CopyColumnsEightAtATime(TPixel* out, const TPixel* src,
                                                             const int* map, int width, int readable,
                                                             const TPixel* ahead) {
-  const __m256i beyondOne = _mm256_set1_epi32(~7), beyondTwo = _mm256_set1_epi32(~15);
-  const __m256i seven = _mm256_set1_epi32(7);
+  const __m256i beyondOne = _mm256_set1_epi32(~7), beyondTwo = _mm256_set1_epi32(~15),
+                beyondFour = _mm256_set1_epi32(~31);
   int i = 0;
   for (; i + 8 <= width; i += 8) {
     const int base = map[i];
@@ -160,13 +170,25 @@ __attribute__((target("avx2"))) int CopyColumnsEightAtATime(TPixel* out, const T
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(map + i)), _mm256_set1_epi32(base));
     __m256i* block = reinterpret_cast<__m256i*>(out + i);
     if (base + 8 <= readable && _mm256_testz_si256(near, beyondOne)) {
+      if (ahead) __builtin_prefetch(ahead + base);
       _mm256_storeu_si256(block, _mm256_permutevar8x32_epi32(LoadEight(src + base), near));
     } else if (base + 16 <= readable && _mm256_testz_si256(near, beyondTwo)) {
       // permutevar8x32 takes the index's low three bits: near and near - 8
-      // pick the same lane of each half.
-      const __m256i low = _mm256_permutevar8x32_epi32(LoadEight(src + base), near);
-      const __m256i high = _mm256_permutevar8x32_epi32(LoadEight(src + base + 8), near);
-      _mm256_storeu_si256(block, _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(near, seven)));
+      // pick the same lane of each eight.
+      if (ahead) __builtin_prefetch(ahead + base);
+      const __m256i first = _mm256_permutevar8x32_epi32(LoadEight(src + base), near);
+      const __m256i second = _mm256_permutevar8x32_epi32(LoadEight(src + base + 8), near);
+      _mm256_storeu_si256(block, PickByBit(first, second, near, 3));
+    } else if (base + 32 <= readable && _mm256_testz_si256(near, beyondFour)) {
+      if (ahead) {
+        __builtin_prefetch(ahead + base);
+        __builtin_prefetch(ahead + base + 16);
+      }
+      __m256i eights[4];
+      for (int k = 0; k < 4; ++k)
+        eights[k] = _mm256_permutevar8x32_epi32(LoadEight(src + base + 8 * k), near);
+      _mm256_storeu_si256(block, PickByBit(PickByBit(eights[0], eights[1], near, 3),
+                                           PickByBit(eights[2], eights[3], near, 3), near, 4));
     } else {
       if (ahead)
         for (int j = i; j < i + 8; ++j) __builtin_prefetch(ahead + map[j]);
@@ -227,9 +249,8 @@ void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan&
       for (int i = width - 1; i >= 0; --i) out[i] = src[map[i]];
     }
   };
-  // How many destination rows ahead a shrink prefetches its source columns.
+  // How many destination rows ahead the copy prefetches its source columns.
   constexpr int RowsAhead = 2;
-  const bool prefetch = eightAtATime && plan.Cols.SourceCount > plan.Cols.DestCount;
   const auto bands = Bands(boxes);
   for (size_t n = 0; n < bands.size(); ++n) {
     const auto [first, last] = bands[order.RowsForward ? n : bands.size() - 1 - n];
@@ -249,7 +270,7 @@ void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan&
       }
       const TPixel* src = source.Row(sy);
       const TPixel* ahead =
-          prefetch && i + RowsAhead < bottom - top
+          eightAtATime && i + RowsAhead < bottom - top
               ? source.Row(plan.Rows.SourceOf(order.RowsForward ? y + RowsAhead : y - RowsAhead))
               : nullptr;
       for (size_t b = 0; b < last - first; ++b)
