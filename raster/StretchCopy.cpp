@@ -88,18 +88,6 @@ struct TCopyPlan {
   TRect Area;  // destination pixels that receive a source pixel
 };
 
-// The destination boxes of a copy, clipped to the clip region, grouped in
-// bands of equal rows (the order a region keeps).
-std::vector<TRect> DestinationBoxes(const TRect& area, const std::optional<TRegion>& clip) {
-  std::vector<TRect> boxes;
-  if (!clip) {
-    boxes.push_back(area);
-  } else {
-    (*clip & TRegion(area)).ForEachRect([&](const TRect& r) { boxes.push_back(r); });
-  }
-  return boxes;
-}
-
 // Splits region-ordered boxes into bands of equal rows: [first, last) pairs.
 std::vector<std::pair<size_t, size_t>> Bands(const std::vector<TRect>& boxes) {
   std::vector<std::pair<size_t, size_t>> bands;
@@ -306,15 +294,16 @@ void TCanvas::StretchCopy(const TRect& dest, const TCanvas& sourceCanvas, const 
   if (left >= right || top >= bottom) return;
   plan.Area = {left, top, right, bottom};
 
+  // The pixels the copy writes: its area within the clip region.
+  const TRegion written = FClip ? *FClip & TRegion(plan.Area) : TRegion(plan.Area);
+  if (FCoverage) *FCoverage |= written;
   if (heldBack) {
-    const TRegion written = FClip ? *FClip & TRegion(plan.Area) : TRegion(plan.Area);
     FHeld->Region |= written;
-    if (FCoverage) *FCoverage |= written;
     return;
   }
-  const std::vector<TRect> boxes = DestinationBoxes(plan.Area, FClip);
+  // Its boxes, grouped in bands of equal rows (the order a region keeps).
+  const std::vector<TRect> boxes = written.Rects();
   if (boxes.empty()) return;
-  if (FCoverage) *FCoverage |= TRegion::FromRects(boxes);
 
   // The source pixels the copy reads, as a rectangle.
   const int s0 = plan.Cols.SourceOf(left), s1 = plan.Cols.SourceOf(right - 1);
