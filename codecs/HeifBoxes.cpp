@@ -63,23 +63,37 @@ void ForEachBox(TBytes data, TVisit visit) {
   }
 }
 
-// The payload of the first box of the type in data; nullopt when there is
-// none.
-std::optional<TBytes> FirstBox(TBytes data, const char* type) {
-  std::optional<TBytes> found;
+// The payloads of every box of the type in data, in order.
+std::vector<TBytes> AllBoxes(TBytes data, const char* type) {
+  std::vector<TBytes> found;
   ForEachBox(data, [&](const char* boxType, TBytes payload) {
-    if (std::memcmp(boxType, type, 4) != 0) return true;
-    found = payload;
-    return false;
+    if (std::memcmp(boxType, type, 4) == 0) found.push_back(payload);
+    return true;
   });
   return found;
 }
 
-// The children of the first meta box, after its version and flags.
-std::optional<TBytes> MetaChildren(TBytes data) {
-  const std::optional<TBytes> meta = FirstBox(data, "meta");
-  if (!meta || meta->size() < 4) return std::nullopt;
-  return meta->subspan(4);
+// The children of every top-level meta box, after its version and flags.
+std::vector<TBytes> MetaChildren(TBytes data) {
+  std::vector<TBytes> metas;
+  for (const TBytes meta : AllBoxes(data, "meta")) {
+    if (meta.size() >= 4) metas.push_back(meta.subspan(4));
+  }
+  return metas;
+}
+
+// The payloads of every box along the path of types, each level searched
+// in every box the level above found.
+std::vector<TBytes> BoxesAlong(std::vector<TBytes> parents,
+                               std::initializer_list<const char*> path) {
+  for (const char* type : path) {
+    std::vector<TBytes> children;
+    for (const TBytes parent : parents) {
+      for (const TBytes child : AllBoxes(parent, type)) children.push_back(child);
+    }
+    parents = std::move(children);
+  }
+  return parents;
 }
 
 // The item types by iinf: infe boxes of version 2 and 3 (earlier ones have
@@ -91,69 +105,91 @@ struct TItem {
 
 std::vector<TItem> ItemTypes(TBytes meta) {
   std::vector<TItem> items;
-  const std::optional<TBytes> iinf = FirstBox(meta, "iinf");
-  if (!iinf || iinf->empty()) return items;
-  const size_t countBytes = (*iinf)[0] == 0 ? 2 : 4;
-  if (iinf->size() < 4 + countBytes) return items;
-  ForEachBox(iinf->subspan(4 + countBytes), [&](const char* type, TBytes infe) {
-    if (std::memcmp(type, "infe", 4) != 0) return true;
-    TFieldReader r(infe);
-    const uint64_t version = r.Read(1);
-    r.Read(3);  // flags
-    if (version < 2) return true;
-    TItem item{uint32_t(r.Read(version == 2 ? 2 : 4)), {}};
-    r.Read(2);  // protection index
-    const uint64_t itemType = r.Read(4);
-    if (r.Failed()) return true;
-    for (int i = 0; i < 4; ++i) item.Type[i] = char(itemType >> (24 - 8 * i));
-    items.push_back(item);
-    return true;
-  });
+  for (const TBytes iinf : AllBoxes(meta, "iinf")) {
+    if (iinf.empty()) continue;
+    const size_t countBytes = iinf[0] == 0 ? 2 : 4;
+    if (iinf.size() < 4 + countBytes) continue;
+    ForEachBox(iinf.subspan(4 + countBytes), [&](const char* type, TBytes infe) {
+      if (std::memcmp(type, "infe", 4) != 0) return true;
+      TFieldReader r(infe);
+      const uint64_t version = r.Read(1);
+      r.Read(3);  // flags
+      if (version < 2) return true;
+      TItem item{uint32_t(r.Read(version == 2 ? 2 : 4)), {}};
+      r.Read(2);  // protection index
+      const uint64_t itemType = r.Read(4);
+      if (r.Failed()) return true;
+      for (int i = 0; i < 4; ++i) item.Type[i] = char(itemType >> (24 - 8 * i));
+      items.push_back(item);
+      return true;
+    });
+  }
   return items;
 }
 
-// The first bytes of an item's data as iloc places it: extents in the file
-// (construction method 0) or in idat (1), joined. Empty when it cannot be
-// read.
-std::vector<uint8_t> ItemData(TBytes file, TBytes meta, uint32_t id, size_t want) {
+struct TExtent {
+  uint64_t Offset;
+  uint64_t Length;
+};
+
+// The first bytes of data that the extents give, joined; nullopt when one
+// begins outside data.
+std::optional<std::vector<uint8_t>> Joined(TBytes source, const std::vector<TExtent>& extents,
+                                           size_t want) {
   std::vector<uint8_t> bytes;
-  const std::optional<TBytes> iloc = FirstBox(meta, "iloc");
-  if (!iloc) return bytes;
-  TFieldReader r(*iloc);
-  const uint64_t version = r.Read(1);
-  r.Read(3);  // flags
-  const uint64_t sizes = r.Read(2);
-  const size_t offsetSize = sizes >> 12 & 15, lengthSize = sizes >> 8 & 15;
-  const size_t baseOffsetSize = sizes >> 4 & 15;
-  const size_t indexSize = version >= 1 ? sizes & 15 : 0;
-  const uint64_t count = r.Read(version < 2 ? 2 : 4);
-  for (uint64_t i = 0; i < count && !r.Failed(); ++i) {
-    const uint64_t itemId = r.Read(version < 2 ? 2 : 4);
-    const uint64_t method = version >= 1 ? r.Read(2) & 15 : 0;
-    r.Read(2);  // data reference index
-    const uint64_t baseOffset = r.Read(baseOffsetSize);
-    const uint64_t extents = r.Read(2);
-    for (uint64_t e = 0; e < extents && !r.Failed(); ++e) {
-      r.Read(indexSize);
-      const uint64_t offset = r.Read(offsetSize), length = r.Read(lengthSize);
-      if (itemId != id || bytes.size() >= want) continue;
-      TBytes source = file;
-      if (method == 1) {
-        const std::optional<TBytes> idat = FirstBox(meta, "idat");
-        if (!idat) return {};
-        source = *idat;
-      } else if (method != 0) {
-        return {};
-      }
-      const uint64_t start = baseOffset + offset;
-      if (start < baseOffset || start > source.size()) return {};
-      const uint64_t take =
-          std::min<uint64_t>(length == 0 ? source.size() - start : length, source.size() - start);
-      bytes.insert(bytes.end(), source.begin() + long(start), source.begin() + long(start + take));
-    }
-    if (itemId == id) break;
+  for (const TExtent& extent : extents) {
+    if (bytes.size() >= want) break;
+    if (extent.Offset > source.size()) return std::nullopt;
+    const uint64_t rest = source.size() - extent.Offset;
+    const uint64_t take = std::min(extent.Length == 0 ? rest : extent.Length, rest);
+    bytes.insert(bytes.end(), source.begin() + long(extent.Offset),
+                 source.begin() + long(extent.Offset + take));
   }
   return bytes;
+}
+
+// The first bytes of an item's data, as each iloc entry for it places them:
+// extents in the file (construction method 0) or in an idat (1), joined.
+// An entry in idat is read from every idat of the meta box. Entries that
+// cannot be read give nothing.
+std::vector<std::vector<uint8_t>> ItemData(TBytes file, TBytes meta, uint32_t id, size_t want) {
+  std::vector<std::vector<uint8_t>> readings;
+  for (const TBytes iloc : AllBoxes(meta, "iloc")) {
+    TFieldReader r(iloc);
+    const uint64_t version = r.Read(1);
+    r.Read(3);  // flags
+    const uint64_t sizes = r.Read(2);
+    const size_t offsetSize = sizes >> 12 & 15, lengthSize = sizes >> 8 & 15;
+    const size_t baseOffsetSize = sizes >> 4 & 15;
+    const size_t indexSize = version >= 1 ? sizes & 15 : 0;
+    const uint64_t count = r.Read(version < 2 ? 2 : 4);
+    for (uint64_t i = 0; i < count && !r.Failed(); ++i) {
+      const uint64_t itemId = r.Read(version < 2 ? 2 : 4);
+      const uint64_t method = version >= 1 ? r.Read(2) & 15 : 0;
+      r.Read(2);  // data reference index
+      const uint64_t baseOffset = r.Read(baseOffsetSize);
+      const uint64_t extentCount = r.Read(2);
+      std::vector<TExtent> extents;
+      bool wrapped = false;
+      for (uint64_t e = 0; e < extentCount && !r.Failed(); ++e) {
+        r.Read(indexSize);
+        const uint64_t offset = r.Read(offsetSize), length = r.Read(lengthSize);
+        if (itemId != id) continue;
+        wrapped = wrapped || baseOffset + offset < baseOffset;
+        extents.push_back({baseOffset + offset, length});
+      }
+      if (itemId != id || r.Failed() || wrapped) continue;
+      std::vector<TBytes> sources;
+      if (method == 0) sources.push_back(file);
+      if (method == 1) sources = AllBoxes(meta, "idat");
+      for (const TBytes source : sources) {
+        if (std::optional<std::vector<uint8_t>> bytes = Joined(source, extents, want)) {
+          readings.push_back(std::move(*bytes));
+        }
+      }
+    }
+  }
+  return readings;
 }
 
 // A grid's data: version, flags, rows and columns less one, then the output
@@ -173,30 +209,23 @@ std::optional<THeifCanvas> CanvasOf(const std::vector<uint8_t>& itemData, bool o
 }  // namespace
 
 std::vector<std::span<const uint8_t>> HeifHevcConfigs(std::span<const uint8_t> data) {
-  std::vector<std::span<const uint8_t>> configs;
-  const std::optional<TBytes> meta = MetaChildren(data);
-  if (!meta) return configs;
-  const std::optional<TBytes> iprp = FirstBox(*meta, "iprp");
-  const std::optional<TBytes> ipco = iprp ? FirstBox(*iprp, "ipco") : std::nullopt;
-  if (!ipco) return configs;
-  ForEachBox(*ipco, [&](const char* type, TBytes property) {
-    if (std::memcmp(type, "hvcC", 4) == 0) configs.push_back(property);
-    return true;
-  });
-  return configs;
+  return BoxesAlong(MetaChildren(data), {"iprp", "ipco", "hvcC"});
 }
 
 std::vector<THeifCanvas> HeifDerivedCanvases(std::span<const uint8_t> data) {
   std::vector<THeifCanvas> canvases;
-  const std::optional<TBytes> meta = MetaChildren(data);
-  if (!meta) return canvases;
-  for (const TItem& item : ItemTypes(*meta)) {
-    const bool grid = std::memcmp(item.Type, "grid", 4) == 0;
-    const bool overlay = std::memcmp(item.Type, "iovl", 4) == 0;
-    if (!grid && !overlay) continue;
-    // Enough for either header with 32-bit sides.
-    const std::optional<THeifCanvas> canvas = CanvasOf(ItemData(data, *meta, item.Id, 18), overlay);
-    if (canvas) canvases.push_back(*canvas);
+  for (const TBytes meta : MetaChildren(data)) {
+    for (const TItem& item : ItemTypes(meta)) {
+      const bool grid = std::memcmp(item.Type, "grid", 4) == 0;
+      const bool overlay = std::memcmp(item.Type, "iovl", 4) == 0;
+      if (!grid && !overlay) continue;
+      // Enough for either header with 32-bit sides.
+      for (const std::vector<uint8_t>& itemData : ItemData(data, meta, item.Id, 18)) {
+        if (const std::optional<THeifCanvas> canvas = CanvasOf(itemData, overlay)) {
+          canvases.push_back(*canvas);
+        }
+      }
+    }
   }
   return canvases;
 }

@@ -6,9 +6,12 @@
 // the item's own data gives, whatever the image's size says. Used only
 // inside codecs/.
 //
-// The boxes are read as libheif reads them: the first meta box, and in it
-// the first iinf, iloc, idat and iprp. A box that runs past its parent
-// ends the walk there; nothing is read outside data.
+// libheif reads one top-level meta box (the last, in the version built
+// against) and one of each box in it. So that a check covers whichever
+// it reads, every reading is made here: every top-level meta box, and in each
+// every iinf, iloc, idat, iprp and ipco, and every iloc entry of an item. A
+// well-formed file has one of each, and one reading. A box that runs past its
+// parent ends the walk there; nothing is read outside data.
 
 #include <cstdint>
 #include <span>
@@ -16,7 +19,7 @@
 
 namespace vemlo {
 
-// The payload, after its box header, of every hvcC property (meta, iprp,
+// The payload, after its box header, of every hvcC property (in meta, iprp,
 // ipco).
 std::vector<std::span<const uint8_t>> HeifHevcConfigs(std::span<const uint8_t> data);
 
@@ -27,7 +30,7 @@ struct THeifCanvas {
 
 // The canvas of every grid and overlay (iovl) item whose data can be read:
 // its output size, from the item's data as iloc places it (in the file, or
-// in idat).
+// in idat), once for each reading.
 std::vector<THeifCanvas> HeifDerivedCanvases(std::span<const uint8_t> data);
 
 }  // namespace vemlo

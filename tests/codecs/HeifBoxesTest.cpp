@@ -218,6 +218,41 @@ TEST(HeifBoxesTest, ExtentsOutsideTheFileGiveNoCanvas) {
   EXPECT_EQ(CanvasText(HeifDerivedCanvases(file)), "");
 }
 
+// libheif reads one of several meta, iloc or idat boxes, or iloc entries of
+// an item; which one may change between its versions. Every reading counts.
+TEST(HeifBoxesTest, EveryMetaIlocAndIdatIsRead) {
+  const TBytes file = HeifFile({{1, "grid", GridData(13, 7, false)}});
+  const TBytes big = HeifFile({{1, "grid", GridData(28000, 28000, false)}});
+  // A file's meta box comes after its ftyp, which is 20 bytes.
+  const auto metaOf = [](const TBytes& f) {
+    const size_t size = size_t(f[20]) << 24 | size_t(f[21]) << 16 | size_t(f[22]) << 8 | f[23];
+    return TBytes(f.begin() + 20, f.begin() + long(20 + size));
+  };
+  EXPECT_EQ(CanvasText(HeifDerivedCanvases(Join({file, metaOf(big)}))), "13x7, 28000x28000");
+  EXPECT_EQ(CanvasText(HeifDerivedCanvases(Join({metaOf(big), file}))), "28000x28000, 13x7");
+
+  // Inside one meta box, after its own idat and iloc: an idat of two grids'
+  // data, and an iloc with two entries for the item, one at each offset.
+  TBytes iloc;
+  Put(iloc, 0x4440, 2);
+  Put(iloc, 2, 2);
+  for (const uint64_t offset : {0, 8}) {
+    Put(iloc, 1, 2);      // the item
+    Put(iloc, 1, 2);      // in idat
+    Put(iloc, 0, 2 + 4);  // data reference, base offset
+    Put(iloc, 1, 2);      // one extent
+    Put(iloc, offset, 4);
+    Put(iloc, 8, 4);
+  }
+  TBytes meta =
+      Join({metaOf(file), Box("idat", Join({GridData(28000, 5, false), GridData(6, 4, false)})),
+            FullBox("iloc", 1, iloc)});
+  for (int i = 0; i < 4; ++i) meta[size_t(i)] = uint8_t(meta.size() >> (24 - 8 * i));
+  // Offset 8 lies at the end of the first idat, which gives no canvas there.
+  EXPECT_EQ(CanvasText(HeifDerivedCanvases(Join({TBytes(file.begin(), file.begin() + 20), meta}))),
+            "13x7, 28000x5, 13x7, 28000x5, 6x4");
+}
+
 TEST(HeifBoxesTest, FindsEveryHevcConfiguration) {
   const TBytes file = HeifFile({{1, "hvc1", {9}}});
   const std::vector<std::span<const uint8_t>> configs = HeifHevcConfigs(file);

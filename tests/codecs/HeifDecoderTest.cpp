@@ -484,11 +484,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "512 MiB"}));
 
 // libheif allocates a grid's canvas at the size the grid's data gives, here
-// 11000 x 11000 (484 MB) for a 23 x 15 image.
-TEST(HeifDecoderTest, GridLargerThanTheImageIsRefusedBeforeDecoding) {
+// 11000 x 11000 (484 MB) for a 23 x 15 image. The grid is changed in the
+// file's meta box, or in a copy of that box after the file's end, which is
+// the one libheif reads.
+class HeifGridTest : public testing::TestWithParam<bool> {};
+
+TEST_P(HeifGridTest, GridLargerThanTheImageIsRefusedBeforeDecoding) {
+  const bool secondMeta = GetParam();
   TBytes data =
       EncodeWithLibheif(SourcePicture(23, 15, TSource::Opaque), heif_compression_HEVC, 1, true);
-  const auto idat = std::search(data.begin(), data.end(), "idat", "idat" + 4);
+  const auto metaType = std::search(data.begin(), data.end(), "meta", "meta" + 4);
+  ASSERT_NE(metaType, data.end());
+  const size_t metaAt = size_t(metaType - data.begin()) - 4;
+  const size_t metaSize = size_t(data[metaAt]) << 24 | size_t(data[metaAt + 1]) << 16 |
+                          size_t(data[metaAt + 2]) << 8 | data[metaAt + 3];
+  size_t changedAt = 0;
+  if (secondMeta) {
+    changedAt = data.size();
+    data.insert(data.end(), data.begin() + long(metaAt), data.begin() + long(metaAt + metaSize));
+  }
+  const auto idat = std::search(data.begin() + long(changedAt), data.end(), "idat", "idat" + 4);
   ASSERT_NE(idat, data.end());
   // Version, flags, rows, columns, then 16-bit sides.
   const size_t sides = size_t(idat - data.begin()) + 4 + 4;
@@ -502,6 +517,11 @@ TEST(HeifDecoderTest, GridLargerThanTheImageIsRefusedBeforeDecoding) {
   ASSERT_TRUE(growth.has_value());
   EXPECT_LT(*growth, 64 << 10) << "peak memory grew by " << *growth << " KiB";
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, HeifGridTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "InASecondMetaBox" : "InTheMetaBox";
+                         });
 
 // The file's SPS replaced by one of the same length that libde265 reads
 // whole and then refuses, printing why.
