@@ -69,7 +69,9 @@ TRegion CreateShredRegion(int horizontalExtent, int verticalExtent, int W, int H
   shreds.Reserve(2 * (W / 5 + H / 5 + 2));  // the most bands both passes can build
   AddShreds(shreds, TAxis::Horizontal, horizontalExtent, W, H, horizontal);
   AddShreds(shreds, TAxis::Vertical, verticalExtent, H, W, InHorizontalTerms(vertical));
-  return shreds.Region();
+  // Vertical bands cut every row into many runs, which pixman's general
+  // union is slow to build; horizontal bands alone it builds fastest.
+  return vertical == TVerticalShreds::None ? shreds.Region() : shreds.RegionBySweep();
 }
 
 void UnevenShredFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,

@@ -29,6 +29,11 @@ class TRegion {
   // The union of the rectangles (empty ones are skipped); faster than
   // adding them one by one.
   static TRegion FromRects(std::span<const TRect> rects);
+  // The same region, built in one sweep down the rows with a count per
+  // column. Faster than FromRects where thousands of rectangles overlap
+  // their neighbours; its cost grows with the width they span times the
+  // rows on which they begin or end.
+  static TRegion FromRectsBySweep(std::span<const TRect> rects);
 
   bool IsEmpty() const;
   TRect Bounds() const;  // (0, 0, 0, 0) when empty

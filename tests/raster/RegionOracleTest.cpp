@@ -108,6 +108,8 @@ enum class TOperation { Union, Intersection, ExclusiveOr };
   TGrid grid = GridOf(rects);
   if (auto result = MatchesGrid(region, grid); !result)
     return result << " after building from" << Describe(rects);
+  if (TRegion::FromRectsBySweep(rects) != region)
+    return ::testing::AssertionFailure() << "the sweep differs, building from" << Describe(rects);
   const int steps = draws.Between(1, 5);
   for (int step = 1; step <= steps; ++step) {
     const auto operation = TOperation(draws.Below(3));
@@ -158,6 +160,53 @@ TEST(RegionOracle, SetOperationsMatchAGridOfPixels) {
   for (uint32_t seed : seeds)
     ASSERT_TRUE(RunSeed(seed)) << "seed " << seed
                                << " (run it alone with VEMLO_REGION_SEED=" << seed << ")";
+}
+
+// Many rectangles of one of three kinds: anywhere, narrow columns that
+// overlap or touch their neighbours, or rows that do, with random ends (the
+// shapes of shreds and blinds).
+std::vector<TRect> ManyRects(TDraws& draws) {
+  std::vector<TRect> rects;
+  const int kind = draws.Below(3);
+  if (kind == 0) {
+    rects.resize(size_t(draws.Between(1, 200)));
+    for (TRect& r : rects) {
+      r.Left = draws.Between(Lowest, Highest - 1);
+      r.Top = draws.Between(Lowest, Highest - 1);
+      r.Right = draws.Between(r.Left, std::min(Highest, r.Left + 8));
+      r.Bottom = draws.Between(r.Top, Highest);
+    }
+    return rects;
+  }
+  const int step = draws.Between(1, 3), thickness = draws.Between(step, step + 2);
+  for (int a = Lowest; a + thickness <= Highest; a += step) {
+    int from = draws.Between(Lowest, Highest), to = draws.Between(Lowest, Highest);
+    if (from > to) std::swap(from, to);
+    rects.push_back(kind == 1 ? TRect{a, from, a + thickness, to}
+                              : TRect{from, a, to, a + thickness});
+  }
+  return rects;
+}
+
+TEST(RegionOracle, TheSweepBuildsTheRegionOfManyRectangles) {
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    TDraws draws(seed);
+    const std::vector<TRect> rects = ManyRects(draws);
+    const TRegion swept = TRegion::FromRectsBySweep(rects);
+    ASSERT_TRUE(MatchesGrid(swept, GridOf(rects))) << "seed " << seed << ":" << Describe(rects);
+    // Equal to pixman's own: the same bands, joined the same way.
+    ASSERT_TRUE(swept == TRegion::FromRects(rects)) << "seed " << seed << ":" << Describe(rects);
+  }
+}
+
+TEST(RegionOracle, TheSweepHandsVeryWideSetsToPixman) {
+  const std::vector<TRect> rects = {
+      {-2000000, 0, -1999990, 4}, {5, 2, 9, 6}, {1999990, 3, 2000000, 5}, {7, 0, 7, 9}};
+  const TRegion swept = TRegion::FromRectsBySweep(rects);
+  EXPECT_TRUE(swept.SelfCheck());
+  EXPECT_TRUE(swept == TRegion::FromRects(rects));
+  EXPECT_EQ(swept.Area(), 40 + 16 + 20);
+  EXPECT_TRUE(TRegion::FromRectsBySweep({}).IsEmpty());
 }
 
 }  // namespace
