@@ -64,10 +64,53 @@ int BlendFourAtATime(TPixel*, const TPixel*, const TPixel*, int, unsigned) {
 }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same sums eight pixels at a time: d's and s's bytes interleaved, each
+// pair multiplied by its two weights and added in one instruction
+// (maddubs: unsigned bytes times signed ones, both weights being at most
+// 100), then divided as above.
+__attribute__((target("avx2"))) inline __m256i BlendPairs(__m256i pairs, __m256i weights) {
+  const __m256i sums = _mm256_maddubs_epi16(pairs, weights);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(sums, _mm256_set1_epi16(short(41944))), 6);
+}
+
+__attribute__((target("avx2"))) int BlendEightAtATime(TPixel* out, const TPixel* d, const TPixel* s,
+                                                      int count, unsigned percent) {
+  const char keep = char(100 - percent), take = char(percent);
+  const __m256i weights = _mm256_setr_epi8(
+      keep, take, keep, take, keep, take, 100, 0, keep, take, keep, take, keep, take, 100, 0, keep,
+      take, keep, take, keep, take, 100, 0, keep, take, keep, take, keep, take, 100, 0);
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    // Unpacking and packing both work within each 128-bit half, so the
+    // pixels come back in their order.
+    const __m256i low = BlendPairs(_mm256_unpacklo_epi8(dv, sv), weights);
+    const __m256i high = BlendPairs(_mm256_unpackhi_epi8(dv, sv), weights);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
+  }
+  return x;
+}
+
+bool CanBlendEightAtATime() {
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+  return hasAvx2;
+}
+#else
+int BlendEightAtATime(TPixel*, const TPixel*, const TPixel*, int, unsigned) {
+  return 0;
+}
+bool CanBlendEightAtATime() {
+  return false;
+}
+#endif
+
 // out may be d itself.
 void BlendRow(TPixel* out, const TPixel* d, const TPixel* s, int count, unsigned percent) {
-  for (int x = BlendFourAtATime(out, d, s, count, percent); x < count; ++x)
-    out[x] = BlendPixel(d[x], s[x], percent);
+  int x = CanBlendEightAtATime() ? BlendEightAtATime(out, d, s, count, percent) : 0;
+  x += BlendFourAtATime(out + x, d + x, s + x, count - x, percent);
+  for (; x < count; ++x) out[x] = BlendPixel(d[x], s[x], percent);
 }
 
 // ---- Rotation ---------------------------------------------------------------
