@@ -113,7 +113,9 @@ BENCHMARK(BenchDefaultRun)
     ->Args({3840, 2160, 51})
     ->Args({3840, 2160, 118})
     ->Args({3840, 2160, 130})
-    // The costliest composition at 3840 x 2160 (see vemlo-bench).
+    // The costliest compositions at 3840 x 2160 (see vemlo-bench): a pivot,
+    // and the stretching style that led before.
+    ->Args({3840, 2160, 122})
     ->Args({3840, 2160, 13})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
