@@ -133,7 +133,7 @@ struct TExtent {
 };
 
 // The first bytes of data that the extents give, joined; nullopt when one
-// begins outside data.
+// reaches outside data (libheif may read on past an idat's end).
 std::optional<std::vector<uint8_t>> Joined(TBytes source, const std::vector<TExtent>& extents,
                                            size_t want) {
   std::vector<uint8_t> bytes;
@@ -141,7 +141,8 @@ std::optional<std::vector<uint8_t>> Joined(TBytes source, const std::vector<TExt
     if (bytes.size() >= want) break;
     if (extent.Offset > source.size()) return std::nullopt;
     const uint64_t rest = source.size() - extent.Offset;
-    const uint64_t take = std::min(extent.Length == 0 ? rest : extent.Length, rest);
+    if (extent.Length > rest) return std::nullopt;
+    const uint64_t take = extent.Length == 0 ? rest : extent.Length;
     bytes.insert(bytes.end(), source.begin() + long(extent.Offset),
                  source.begin() + long(extent.Offset + take));
   }
@@ -150,10 +151,11 @@ std::optional<std::vector<uint8_t>> Joined(TBytes source, const std::vector<TExt
 
 // The first bytes of an item's data, as each iloc entry for it places them:
 // extents in the file (construction method 0) or in an idat (1), joined.
-// An entry in idat is read from every idat of the meta box. Entries that
-// cannot be read give nothing.
-std::vector<std::vector<uint8_t>> ItemData(TBytes file, TBytes meta, uint32_t id, size_t want) {
-  std::vector<std::vector<uint8_t>> readings;
+// An entry in idat is read from every idat of the meta box. A reading that
+// cannot be made, and an item with none, give nullopt.
+std::vector<std::optional<std::vector<uint8_t>>> ItemData(TBytes file, TBytes meta, uint32_t id,
+                                                          size_t want) {
+  std::vector<std::optional<std::vector<uint8_t>>> readings;
   for (const TBytes iloc : AllBoxes(meta, "iloc")) {
     TFieldReader r(iloc);
     const uint64_t version = r.Read(1);
@@ -178,17 +180,18 @@ std::vector<std::vector<uint8_t>> ItemData(TBytes file, TBytes meta, uint32_t id
         wrapped = wrapped || baseOffset + offset < baseOffset;
         extents.push_back({baseOffset + offset, length});
       }
-      if (itemId != id || r.Failed() || wrapped) continue;
+      if (itemId != id) continue;
       std::vector<TBytes> sources;
       if (method == 0) sources.push_back(file);
       if (method == 1) sources = AllBoxes(meta, "idat");
-      for (const TBytes source : sources) {
-        if (std::optional<std::vector<uint8_t>> bytes = Joined(source, extents, want)) {
-          readings.push_back(std::move(*bytes));
-        }
+      if (r.Failed() || wrapped || sources.empty()) {
+        readings.push_back(std::nullopt);
+        continue;
       }
+      for (const TBytes source : sources) readings.push_back(Joined(source, extents, want));
     }
   }
+  if (readings.empty()) readings.push_back(std::nullopt);
   return readings;
 }
 
@@ -212,18 +215,17 @@ std::vector<std::span<const uint8_t>> HeifHevcConfigs(std::span<const uint8_t> d
   return BoxesAlong(MetaChildren(data), {"iprp", "ipco", "hvcC"});
 }
 
-std::vector<THeifCanvas> HeifDerivedCanvases(std::span<const uint8_t> data) {
-  std::vector<THeifCanvas> canvases;
+std::vector<std::optional<THeifCanvas>> HeifDerivedCanvases(std::span<const uint8_t> data) {
+  std::vector<std::optional<THeifCanvas>> canvases;
   for (const TBytes meta : MetaChildren(data)) {
     for (const TItem& item : ItemTypes(meta)) {
       const bool grid = std::memcmp(item.Type, "grid", 4) == 0;
       const bool overlay = std::memcmp(item.Type, "iovl", 4) == 0;
       if (!grid && !overlay) continue;
       // Enough for either header with 32-bit sides.
-      for (const std::vector<uint8_t>& itemData : ItemData(data, meta, item.Id, 18)) {
-        if (const std::optional<THeifCanvas> canvas = CanvasOf(itemData, overlay)) {
-          canvases.push_back(*canvas);
-        }
+      for (const std::optional<std::vector<uint8_t>>& itemData :
+           ItemData(data, meta, item.Id, 18)) {
+        canvases.push_back(itemData ? CanvasOf(*itemData, overlay) : std::nullopt);
       }
     }
   }

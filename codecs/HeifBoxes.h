@@ -14,6 +14,7 @@
 // parent ends the walk there; nothing is read outside data.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,9 +29,12 @@ struct THeifCanvas {
   int64_t Height = 0;
 };
 
-// The canvas of every grid and overlay (iovl) item whose data can be read:
-// its output size, from the item's data as iloc places it (in the file, or
-// in idat), once for each reading.
-std::vector<THeifCanvas> HeifDerivedCanvases(std::span<const uint8_t> data);
+// The canvas of every grid and overlay (iovl) item: its output size, from
+// the item's data as iloc places it (in the file, or in idat), once for each
+// reading. nullopt where a reading cannot be made (extents outside the file
+// or the idat, data too short for the sides) and for an item with no iloc
+// entry: libheif may still read something there, so the caller cannot know
+// the canvas.
+std::vector<std::optional<THeifCanvas>> HeifDerivedCanvases(std::span<const uint8_t> data);
 
 }  // namespace vemlo

@@ -70,12 +70,13 @@ void CheckHevcConfigs(std::span<const uint8_t> data) {
 
 // libheif allocates a grid's or overlay's canvas at the size its own data
 // gives; none may be larger than the image (its coded size, before turns and
-// crops).
+// crops), and one whose size cannot be read here is refused too.
 void CheckDerivedCanvases(std::span<const uint8_t> data, int64_t width, int64_t height) {
-  for (const THeifCanvas& canvas : HeifDerivedCanvases(data)) {
-    if (canvas.Width > width || canvas.Height > height) {
-      throw ECodecError("HEIF error: a grid or overlay of " + std::to_string(canvas.Width) + " x " +
-                        std::to_string(canvas.Height) + " is larger than the image, " +
+  for (const std::optional<THeifCanvas>& canvas : HeifDerivedCanvases(data)) {
+    if (!canvas) throw ECodecError("HEIF error: the size of a grid or overlay cannot be read");
+    if (canvas->Width > width || canvas->Height > height) {
+      throw ECodecError("HEIF error: a grid or overlay of " + std::to_string(canvas->Width) +
+                        " x " + std::to_string(canvas->Height) + " is larger than the image, " +
                         std::to_string(width) + " x " + std::to_string(height));
     }
   }

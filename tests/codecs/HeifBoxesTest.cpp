@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -123,10 +124,12 @@ TBytes HeifFile(const std::vector<TItemSpec>& items, int ilocVersion = 1) {
   return Join({ftyp, meta, Box("mdat", mdatData)});
 }
 
-std::string CanvasText(const std::vector<THeifCanvas>& canvases) {
+// "?" stands for a canvas that cannot be read.
+std::string CanvasText(const std::vector<std::optional<THeifCanvas>>& canvases) {
   std::string text;
-  for (const THeifCanvas& c : canvases) {
-    text += (text.empty() ? "" : ", ") + std::to_string(c.Width) + "x" + std::to_string(c.Height);
+  for (const std::optional<THeifCanvas>& c : canvases) {
+    text += (text.empty() ? "" : ", ") +
+            (c ? std::to_string(c->Width) + "x" + std::to_string(c->Height) : "?");
   }
   return text;
 }
@@ -198,24 +201,43 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] {
                                   return HeifFile({{1, "grid", {0, 0, 1, 2, 0}}});
                                 },
-                                ""}));
+                                "?"},
+                    TCanvasCase{"EmptyData",
+                                [] {
+                                  return HeifFile({{1, "hvc1", {9}}, {2, "grid", {}}});
+                                },
+                                "?"}));
 
-// Cut anywhere, a file gives its canvas or none, never a wrong one.
+// Cut anywhere, a file gives its canvas, none (when the cut takes the item
+// or the meta box) or one that cannot be read, never a wrong one.
 TEST(HeifBoxesTest, CutFilesGiveNoWrongCanvas) {
   const TBytes file = HeifFile({{1, "iovl", OverlayData(640, 480), 0}});
   ASSERT_EQ(CanvasText(HeifDerivedCanvases(file)), "640x480");
   for (size_t length = 0; length < file.size(); ++length) {
     const std::string text =
         CanvasText(HeifDerivedCanvases(TBytes(file.begin(), file.begin() + long(length))));
-    EXPECT_TRUE(text.empty() || text == "640x480") << "cut to " << length << ": " << text;
+    EXPECT_TRUE(text.empty() || text == "640x480" || text == "?")
+        << "cut to " << length << ": " << text;
   }
 }
 
-TEST(HeifBoxesTest, ExtentsOutsideTheFileGiveNoCanvas) {
+TEST(HeifBoxesTest, ExtentsOutsideTheFileCannotBeRead) {
   TBytes file = HeifFile({{1, "iovl", OverlayData(640, 480), 0}});
   // Drop the mdat box that holds the overlay's data.
   file.resize(file.size() - 8 - OverlayData(640, 480).size());
-  EXPECT_EQ(CanvasText(HeifDerivedCanvases(file)), "");
+  EXPECT_EQ(CanvasText(HeifDerivedCanvases(file)), "?");
+}
+
+// libheif reads an extent that begins in idat on past its end, into the
+// boxes after it.
+TEST(HeifBoxesTest, ExtentsPastTheIdatCannotBeRead) {
+  TBytes file = HeifFile({{1, "grid", GridData(13, 7, false)}});
+  // iloc comes last in the meta box, which an empty mdat follows; its last
+  // field is the extent's length, 8.
+  const size_t length = file.size() - 8 - 4;
+  ASSERT_EQ(file[length + 3], 8);
+  file[length + 3] = 9;
+  EXPECT_EQ(CanvasText(HeifDerivedCanvases(file)), "?");
 }
 
 // libheif reads one of several meta, iloc or idat boxes, or iloc entries of
@@ -248,9 +270,9 @@ TEST(HeifBoxesTest, EveryMetaIlocAndIdatIsRead) {
       Join({metaOf(file), Box("idat", Join({GridData(28000, 5, false), GridData(6, 4, false)})),
             FullBox("iloc", 1, iloc)});
   for (int i = 0; i < 4; ++i) meta[size_t(i)] = uint8_t(meta.size() >> (24 - 8 * i));
-  // Offset 8 lies at the end of the first idat, which gives no canvas there.
+  // Offset 8 lies at the end of the first idat, where nothing can be read.
   EXPECT_EQ(CanvasText(HeifDerivedCanvases(Join({TBytes(file.begin(), file.begin() + 20), meta}))),
-            "13x7, 28000x5, 13x7, 28000x5, 6x4");
+            "13x7, 28000x5, 13x7, 28000x5, ?, 6x4");
 }
 
 TEST(HeifBoxesTest, FindsEveryHevcConfiguration) {

@@ -14,6 +14,7 @@
 #include "CodecTestSupport.h"
 #include "codecs/BmpDecoder.h"
 #include "codecs/CodecError.h"
+#include "codecs/HeifDecoder.h"
 #include "codecs/IcoDecoder.h"
 #include "codecs/JpegDecoder.h"
 #include "codecs/PngDecoder.h"
@@ -76,7 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
         THostileFile{"rle8-11500-cut.bmp", DecodeBmp, "BMP RLE data is cut short at stored row 10"},
         THostileFile{"rle8-11500-ended.bmp", DecodeBmp,
                      "BMP picture size 11500 x 11500 is more than the file can hold: its 942 "
-                     "bytes of RLE data can set at most 120105 pixels"}));
+                     "bytes of RLE data can set at most 120105 pixels"},
+        // libheif allocates a grid's canvas at the size the grid's data gives.
+        THostileFile{"heif-grid-in-second-meta.heic", DecodeHeif,
+                     "HEIF error: a grid or overlay of 28000 x 28000 is larger than the image, "
+                     "13 x 7"},
+        THostileFile{"heif-grid-past-idat.heic", DecodeHeif,
+                     "HEIF error: the size of a grid or overlay cannot be read"}));
 
 }  // namespace
 }  // namespace vemlo

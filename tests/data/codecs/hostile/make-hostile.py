@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes the hostile decoder inputs of this folder (see ../README.md).
 
-usage: make-hostile.py GRAY-JPEG
+usage: make-hostile.py GRAY-JPEG GRID-HEIC
 
 GRAY-JPEG is any small grayscale baseline JPEG; its frame header is patched to
-claim 11500 x 11500. The other files are made here byte by byte.
+claim 11500 x 11500. GRID-HEIC is a HEIC whose primary item is a grid with its
+data in idat, followed by iloc (fuzz/corpus/heif/grid-odd.heic); its boxes are
+patched. The other files are made here byte by byte.
 """
 import struct
 import sys
@@ -46,6 +48,55 @@ def bmp(width, height, bits, compression, palette, pixels):
     return b'BM' + struct.pack('<IHHI', offset + len(pixels), 0, 0, offset) + header + palette + pixels
 
 
+def boxes(data, start, end):
+    """(type, box start, payload start, box end) of each box in data[start:end]."""
+    found = []
+    while start + 8 <= end:
+        size, kind = struct.unpack('>I4s', data[start:start + 8])
+        found.append((kind, start, start + 8, start + size))
+        start += size
+    return found
+
+
+def first(found, kind):
+    return next(box for box in found if box[0] == kind)
+
+
+def heif_meta(heic):
+    """The top-level meta box: its start, its end and its children (after
+    version and flags)."""
+    _, start, payload, end = first(boxes(heic, 0, len(heic)), b'meta')
+    return start, end, boxes(heic, payload + 4, end)
+
+
+def heif_grid_in_second_meta(heic):
+    """The file, then a copy of its meta box whose grid claims 28000 x 28000:
+    libheif reads the last meta box."""
+    start, end, children = heif_meta(heic)
+    meta = bytearray(heic[start:end])
+    sides = first(children, b'idat')[2] + 4 - start  # after version, flags, rows, columns
+    meta[sides:sides + 4] = struct.pack('>HH', 28000, 28000)
+    return bytes(heic) + bytes(meta)
+
+
+def heif_grid_past_idat(heic):
+    """The grid's data moved to begin at the idat's last byte: libheif reads
+    on past the box, into the iloc box after it, and takes 14441 x 27759
+    from that box's header."""
+    _, _, children = heif_meta(heic)
+    _, _, idat, idat_end = first(children, b'idat')
+    _, _, iloc, _ = first(children, b'iloc')
+    assert idat_end == iloc - 8, 'iloc must follow idat'
+    # Version 1, 4-byte offsets, lengths and base offsets, no index: the
+    # second entry is the grid's, in idat.
+    assert heic[iloc] == 1 and heic[iloc + 4:iloc + 6] == b'\x44\x40'
+    entry = iloc + 8 + 20
+    assert struct.unpack('>H', heic[entry + 2:entry + 4])[0] == 1, 'the grid is not in idat'
+    patched = bytearray(heic)
+    patched[entry + 6:entry + 10] = struct.pack('>I', idat_end - idat - 1)
+    return bytes(patched)
+
+
 def main():
     files = {}
     for kind in (b'tEXt', b'zTXt', b'iCCP'):
@@ -58,6 +109,10 @@ def main():
     sof = jpeg.index(b'\xff\xc0')
     jpeg[sof + 5:sof + 9] = struct.pack('>HH', 11500, 11500)
     files['jpeg-11500.jpg'] = bytes(jpeg)
+
+    heic = open(sys.argv[2], 'rb').read()
+    files['heif-grid-in-second-meta.heic'] = heif_grid_in_second_meta(heic)
+    files['heif-grid-past-idat.heic'] = heif_grid_past_idat(heic)
 
     # 4 bits per pixel, 16 black palette entries, no pixel data: 118 bytes.
     files['bmp-11400-nopixels.bmp'] = bmp(11400, 11400, 4, 0, bytes(64), b'')
