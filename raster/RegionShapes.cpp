@@ -62,29 +62,48 @@ TRegion CreatePolygonRgn(std::span<const TPoint> points) {
     maxY = std::max(maxY, p.Y);
   }
 
+  // The edges that are not level, each from its upper end a to its lower
+  // end b, in order of their upper ends. A row's centre y + 0.5 never meets
+  // an integer vertex, so row y crosses exactly the edges with a.Y <= y <
+  // b.Y; those are kept in active as the rows go down.
+  struct TEdge {
+    TPoint A, B;
+    int Direction;
+  };
+  std::vector<TEdge> edges;
+  edges.reserve(points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    TPoint a = points[i];
+    TPoint b = points[(i + 1) % points.size()];
+    if (a.Y == b.Y) continue;
+    const int direction = a.Y < b.Y ? 1 : -1;
+    if (a.Y > b.Y) std::swap(a, b);
+    edges.push_back({a, b, direction});
+  }
+  std::sort(edges.begin(), edges.end(),
+            [](const TEdge& l, const TEdge& r) { return l.A.Y < r.A.Y; });
+
   struct TCrossing {
     int Boundary;  // first pixel whose centre lies at or right of the edge
     int Direction;
   };
   std::vector<TCrossing> crossings;
+  std::vector<const TEdge*> active;
+  size_t next = 0;  // the first edge not yet active
   TSpans spans;
   TBandBuilder bands;
   for (int y = minY; y < maxY; ++y) {
+    std::erase_if(active, [y](const TEdge* e) { return e->B.Y <= y; });
+    for (; next < edges.size() && edges[next].A.Y <= y; ++next)
+      if (y < edges[next].B.Y) active.push_back(&edges[next]);
     crossings.clear();
-    for (size_t i = 0; i < points.size(); ++i) {
-      TPoint a = points[i];
-      TPoint b = points[(i + 1) % points.size()];
-      if (a.Y == b.Y) continue;
-      const int direction = a.Y < b.Y ? 1 : -1;
-      if (a.Y > b.Y) std::swap(a, b);
-      // The row's centre y + 0.5 never meets an integer vertex, so the
-      // half-open test decides every crossing.
-      if (y < a.Y || y >= b.Y) continue;
+    for (const TEdge* e : active) {
+      const TPoint a = e->A, b = e->B;
       // The edge meets the centre line at x = a.X + num / den; the first
       // pixel whose centre is at or past it is ceil(x - 1/2).
       const __int128 den = 2 * (__int128(b.Y) - a.Y);
       const __int128 num = (2 * (__int128(y) - a.Y) + 1) * (__int128(b.X) - a.X);
-      crossings.push_back({int(a.X + CeilDiv(2 * num - den, 2 * den)), direction});
+      crossings.push_back({int(a.X + CeilDiv(2 * num - den, 2 * den)), e->Direction});
     }
     std::sort(crossings.begin(), crossings.end(),
               [](const TCrossing& l, const TCrossing& r) { return l.Boundary < r.Boundary; });
