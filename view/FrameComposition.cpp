@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "raster/RegionMerge.h"
+#include "raster/RegionUpdate.h"
 
 namespace vemlo {
 
@@ -30,11 +31,20 @@ bool ManyPiecesPerRow(const TRegion& region) {
   return rects > 2 * bands;
 }
 
+// What the frame held before this composition, and where to record what it
+// holds after.
+struct TPrevious {
+  std::optional<TRegion> Inside;  // the frame was the pictures merged through it
+  TFrameHistory* History = nullptr;
+};
+
 // The new picture drawn in place, held back until the procedure has drawn
 // everything: when that was all it drew, the frame is the two pictures
-// merged through the region it covers, each pixel written once.
+// merged through the region it covers, each pixel written once; or, when
+// the frame was such a merge already, only the pixels that change.
 void ComposeHoldingBack(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
-                        const TEffect& effect, const TRect& R, int Step, int Progress) {
+                        const TEffect& effect, const TRect& R, int Step, int Progress,
+                        TPrevious& previous) {
   TCanvas& canvas = Frame.Canvas();
   TRegion drawn;
   THeldBackCopies held;
@@ -60,13 +70,20 @@ void ComposeHoldingBack(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& 
     effect.Proc(Frame, NewImage, R, Step, Progress);
   }
   if (!held.Released) {
-    // Filling around many pieces, or drawing them over the whole snapshot,
-    // costs more than choosing each pixel of the two pictures in one pass.
-    if (effect.Fragmented || ManyPiecesPerRow(held.Region)) {
+    if (previous.Inside) {
+      UpdateThroughRegions(Frame, Snapshot, NewImage, *previous.Inside, held.Region);
+    } else if (effect.Fragmented || ManyPiecesPerRow(held.Region)) {
+      // Filling around many pieces, or drawing them over the whole
+      // snapshot, costs more than choosing each pixel of the two pictures
+      // in one pass.
       MergeThroughRegion(Frame, Snapshot, NewImage, held.Region);
-      return;
+    } else {
+      drawHeld(canvas);
+      FillAround(Frame, Snapshot, drawn);
     }
-    drawHeld(canvas);
+    if (previous.History)
+      previous.History->Remember(Frame, Snapshot, NewImage, std::move(held.Region));
+    return;
   }
   if (!snapshotUnder) FillAround(Frame, Snapshot, drawn);
 }
@@ -75,7 +92,7 @@ void ComposeHoldingBack(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& 
 // left the frame. False, with nothing drawn, when the frame is to be
 // composed by copying the snapshot first.
 bool DrawFirst(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
-               const TEffect& effect, const TRect& R, int Step, int Progress) {
+               const TEffect& effect, const TRect& R, int Step, int Progress, TPrevious& previous) {
   TRegion drawn;
   if (effect.ComposeInto) {
     {
@@ -87,7 +104,7 @@ bool DrawFirst(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
   }
   if (Snapshot.Width() == Frame.Width() && Snapshot.Height() == Frame.Height() &&
       NewImage.Width() == Frame.Width() && NewImage.Height() == Frame.Height()) {
-    ComposeHoldingBack(Frame, Snapshot, NewImage, effect, R, Step, Progress);
+    ComposeHoldingBack(Frame, Snapshot, NewImage, effect, R, Step, Progress, previous);
     return true;
   }
   if (effect.Fragmented) return false;
@@ -102,9 +119,14 @@ bool DrawFirst(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
 }  // namespace
 
 void ComposeFrame(TBitmap& Frame, const TBitmap& Snapshot, TBitmap& NewImage, TShowStyle Style,
-                  int Step, int Progress, const TFrameHooks& Hooks) {
+                  int Step, int Progress, const TFrameHooks& Hooks, TFrameHistory* History) {
   if (Style < 0 || Style > EffectCount) throw std::out_of_range("Style out of range");
   if (Progress < 0 || Progress > 100) throw std::out_of_range("Progress out of range");
+  TPrevious previous;
+  if (History && &Frame != &Snapshot && &Frame != &NewImage) {
+    previous.Inside = History->Take(Frame, Snapshot, NewImage);
+    previous.History = History;
+  }
 
   TCanvasLock imageLock(NewImage.Canvas());
   TCanvasLock frameLock(Frame.Canvas());
@@ -116,7 +138,7 @@ void ComposeFrame(TBitmap& Frame, const TBitmap& Snapshot, TBitmap& NewImage, TS
   if ((effect.ComposeInto || !effect.ReadsFrame) && Style != 0 && !Hooks.BeforeNewFrame &&
       Progress > 0 && Progress < 100) {
     TCanvasLock snapshotLock(Snapshot.Canvas());
-    if (DrawFirst(Frame, Snapshot, NewImage, effect, R, Step, Progress)) {
+    if (DrawFirst(Frame, Snapshot, NewImage, effect, R, Step, Progress, previous)) {
       if (Hooks.AfterNewFrame) Hooks.AfterNewFrame(NewImage, Frame);
       return;
     }

@@ -4,6 +4,7 @@
 
 #include "effects/EffectTable.h"
 #include "raster/Bitmap.h"
+#include "view/FrameHistory.h"
 
 namespace vemlo {
 
@@ -28,7 +29,13 @@ struct TFrameHooks {
 // Frame, Snapshot and NewImage have the picture's size. Raises
 // std::out_of_range for a style outside 0 to 150 or a progress outside 0 to
 // 100.
+//
+// With a History, the frames of a run composed one after another into the
+// same Frame redraw only what changes where they can; each frame comes out
+// as it would without. The history records what this frame holds; hooks
+// that draw on the frame rule it out (see TFrameHistory).
 void ComposeFrame(TBitmap& Frame, const TBitmap& Snapshot, TBitmap& NewImage, TShowStyle Style,
-                  int Step, int Progress, const TFrameHooks& Hooks = {});
+                  int Step, int Progress, const TFrameHooks& Hooks = {},
+                  TFrameHistory* History = nullptr);
 
 }  // namespace vemlo

@@ -14,6 +14,16 @@ namespace {
 
 using test::CoordinatePicture;
 
+// Pictures of different tags differ in every byte of every pixel.
+TBitmap DistinctPicture(int w, int h, int tag) {
+  TBitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b.At(x, y) = TPixel(tag << 24) | TPixel((y * 7 + tag * 50) & 0xFF) << 16 |
+                   TPixel((x * 13 + tag * 90) & 0xFF) << 8 | TPixel(((x ^ y) + tag * 30) & 0xFF);
+  return b;
+}
+
 struct TRun {
   TBitmap snapshot = CoordinatePicture(9, 5, 1);
   TBitmap image = CoordinatePicture(9, 5, 2);
@@ -38,14 +48,7 @@ TEST(ComposeFrame, ProgressZeroIsTheSnapshotAndHundredTheNewPicture) {
 // drawing neither wrote nor left to the snapshot shows. Widths of 4n + 1
 // pixels reach both the four-at-a-time and the single-pixel paths.
 TEST(ComposeFrame, EveryStyleComposesTheFrameOfTheSnapshotCopyAndItsDrawing) {
-  const auto picture = [](int w, int h, int tag) {
-    TBitmap b(w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        b.At(x, y) = TPixel(tag << 24) | TPixel((y * 7 + tag * 50) & 0xFF) << 16 |
-                     TPixel((x * 13 + tag * 90) & 0xFF) << 8 | TPixel(((x ^ y) + tag * 30) & 0xFF);
-    return b;
-  };
+  const auto picture = DistinctPicture;
   const struct { int w, h, progressStep; } sizes[] = {{9, 5, 1}, {40, 30, 1}, {101, 67, 3}};
   TFrameHooks copyFirst;
   copyFirst.BeforeNewFrame = [](TBitmap&, TBitmap&) {};
@@ -140,6 +143,80 @@ TEST(ComposeFrame, RefusesStylesAndProgressOutsideTheirRanges) {
   EXPECT_THROW(ComposeFrame(run.frame, run.snapshot, run.image, 151, 4, 50), std::out_of_range);
   EXPECT_THROW(ComposeFrame(run.frame, run.snapshot, run.image, -1, 4, 50), std::out_of_range);
   EXPECT_THROW(ComposeFrame(run.frame, run.snapshot, run.image, 1, 4, 101), std::out_of_range);
+}
+
+// Runs composed one frame after another with a history give every frame
+// the composition without one gives: forward and back, with the style
+// switched and the step changed within a run, and through the ends.
+TEST(ComposeFrame, AHistoryChangesNoFrameOfAnyStyle) {
+  struct TStep {
+    int StyleOffset, Step, Progress;
+  };
+  std::vector<TStep> run;
+  for (int p = 4; p <= 100; p += 4) run.push_back({0, 4, p});
+  for (int p = 97; p >= 0; p -= 3) run.push_back({p < 50 ? 1 : 0, 3, p});
+  for (int p = 1; p < 100; p += 7) run.push_back({p % 2, 7, p});
+  for (const auto& [w, h] : {std::pair{9, 5}, std::pair{101, 67}}) {
+    const TBitmap snapshot = DistinctPicture(w, h, 1);
+    TBitmap image = DistinctPicture(w, h, 2);
+    for (int style = 1; style <= EffectCount; ++style) {
+      TBitmap kept = test::FilledPicture(w, h, 0xDEADBEEF), whole(w, h);
+      TFrameHistory history;
+      uint32_t seed = 3;
+      for (const TStep& s : run) {
+        const int shown = (style - 1 + s.StyleOffset) % EffectCount + 1;
+        RandomSeed = seed;
+        ComposeFrame(kept, snapshot, image, shown, s.Step, s.Progress, {}, &history);
+        RandomSeed = seed;
+        ComposeFrame(whole, snapshot, image, shown, s.Step, s.Progress);
+        seed = RandomSeed;
+        if (!test::SameBitmap(kept, whole)) {
+          ADD_FAILURE() << "style " << shown << ", " << w << " x " << h << ", step " << s.Step
+                        << ", progress " << s.Progress;
+          break;
+        }
+      }
+    }
+  }
+}
+
+// A pixel that stays on its side between two frames is not written again
+// when the history knows the frame; without it, or with other pictures, or
+// once forgotten, the whole frame is composed anew.
+TEST(ComposeFrame, AHistoryRedrawsOnlyWhatChanges) {
+  const TShowStyle reveal = *StyleOfName("Reveal from left");
+  const TBitmap snapshot = DistinctPicture(40, 20, 1), otherSnapshot = DistinctPicture(40, 20, 3);
+  TBitmap image = DistinctPicture(40, 20, 2);
+  const TPixel marker = 0x5A5A5A5A;
+  const auto composeOverMarks = [&](TFrameHistory* history, const TBitmap& secondSnapshot) {
+    TBitmap frame(40, 20);
+    ComposeFrame(frame, snapshot, image, reveal, 4, 20, {}, history);
+    frame.At(0, 0) = marker;    // new picture at 20 and at 40
+    frame.At(39, 19) = marker;  // old picture at both
+    ComposeFrame(frame, secondSnapshot, image, reveal, 4, 40, {}, history);
+    return frame;
+  };
+  TFrameHistory history;
+  const TBitmap kept = composeOverMarks(&history, snapshot);
+  EXPECT_EQ(kept.At(0, 0), marker);
+  EXPECT_EQ(kept.At(39, 19), marker);
+  EXPECT_EQ(kept.At(15, 10), image.At(15, 10));  // the strip revealed since
+
+  TFrameHistory forgotten;
+  TBitmap frame(40, 20);
+  ComposeFrame(frame, snapshot, image, reveal, 4, 20, {}, &forgotten);
+  frame.At(0, 0) = marker;
+  forgotten.Forget();
+  ComposeFrame(frame, snapshot, image, reveal, 4, 40, {}, &forgotten);
+  EXPECT_EQ(frame.At(0, 0), image.At(0, 0));
+
+  TFrameHistory other;
+  const TBitmap withOtherSnapshot = composeOverMarks(&other, otherSnapshot);
+  EXPECT_EQ(withOtherSnapshot.At(0, 0), image.At(0, 0));
+  EXPECT_EQ(withOtherSnapshot.At(39, 19), otherSnapshot.At(39, 19));
+  const TBitmap withoutHistory = composeOverMarks(nullptr, snapshot);
+  EXPECT_EQ(withoutHistory.At(0, 0), image.At(0, 0));
+  EXPECT_EQ(withoutHistory.At(39, 19), snapshot.At(39, 19));
 }
 
 }  // namespace
