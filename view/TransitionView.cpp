@@ -205,6 +205,7 @@ void TCustomTransitionView::PrepareFrames() {
     // paint in between shows the snapshot rather than a blank or stale frame.
     TCanvasLock frameLock(FFrame.Canvas());
     FFrame.Canvas().DrawBitmap(0, 0, *FSnapshot);
+    FHistory.Forget();
   }
   const TGraphic& graphic = *FPicture.Graphic();
   FNewImage = ReusedBitmap(FSpareImage);
@@ -291,10 +292,13 @@ void TCustomTransitionView::UpdateFrame() {
   hooks.CustomDraw = [this](TBitmap& picture, TBitmap& screen) { DoCustomDraw(&picture, &screen); };
   hooks.AfterNewFrame = [this](TBitmap& picture, TBitmap& screen) {
     InvalidateFrameArea({0, 0, FPicWidth, FPicHeight});
-    if (OnAfterNewFrame) OnAfterNewFrame(this, &picture, &screen);
+    if (OnAfterNewFrame) {
+      OnAfterNewFrame(this, &picture, &screen);
+      FHistory.Forget();  // the handler may have drawn on the frame
+    }
   };
   SettleBuffer();  // the screen may still show the frame about to be replaced
-  ComposeFrame(FFrame, *snapshot, *newImage, FStyle, FStep, FProgress, hooks);
+  ComposeFrame(FFrame, *snapshot, *newImage, FStyle, FStep, FProgress, hooks, &FHistory);
 }
 
 void TCustomTransitionView::StepFrame(TAnimateThread& thread) {

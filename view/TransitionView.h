@@ -34,6 +34,7 @@
 #include "framework/Event.h"
 #include "framework/Graphics.h"
 #include "framework/Thread.h"
+#include "view/FrameHistory.h"
 
 namespace vemlo {
 
@@ -183,6 +184,11 @@ class TCustomTransitionView : public TCustomControl {
   TBackgroundMode FBgMode = TBackgroundMode::bmTiled;
 
   TBitmap FFrame;
+  // What FFrame holds, for the run's next frame to redraw only what changes
+  // (guarded by FFrameLock while running). The run's pictures are its own
+  // from the end of OnStart: drawing on them later is not seen where a
+  // frame has shown them already.
+  TFrameHistory FHistory;
   // The run's bitmaps. Shared so that a frame in composition keeps them
   // alive when a frame event stops the run under it.
   std::shared_ptr<TBitmap> FSnapshot;

@@ -85,9 +85,10 @@ void Render(const TRenderOptions& options, std::ostream& out) {
   // value, up to and including the end.
   std::filesystem::create_directories(options.Frames);
   int progress = options.Reverse ? 100 : 0;
+  TFrameHistory history;  // each frame is composed from the one before
   for (int index = 0; !RunEnded(progress, options.Reverse); ++index) {
     progress = NextProgress(progress, options.Step, options.Reverse);
-    ComposeFrame(frame, snapshot, newPicture, options.Style, options.Step, progress);
+    ComposeFrame(frame, snapshot, newPicture, options.Style, options.Step, progress, {}, &history);
     char name[32];
     std::snprintf(name, sizeof name, "frame-%03d.png", index);
     WritePng(frame, options.Frames / name);

@@ -30,7 +30,7 @@ bool TRunFrames::Next() {
   FProgress = NextProgress(FProgress, FStep, FReverse);
   const std::lock_guard lock(RandomLock);
   RandomSeed = FSeed;
-  ComposeFrame(FFrame, FSnapshot, FNewPicture, FStyle, FStep, FProgress);
+  ComposeFrame(FFrame, FSnapshot, FNewPicture, FStyle, FStep, FProgress, {}, &FHistory);
   FSeed = RandomSeed;
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "effects/EffectTable.h"
 #include "raster/Bitmap.h"
+#include "view/FrameHistory.h"
 
 namespace vemlo {
 
@@ -26,6 +27,7 @@ class TRunFrames {
 
  private:
   TBitmap FSnapshot, FNewPicture, FFrame;
+  TFrameHistory FHistory;  // each frame is composed from the one before
   TShowStyle FStyle;
   int FStep;
   bool FReverse;
