@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "effects/Random.h"
 #include "tests/view/ViewFixture.h"
+#include "view/FrameComposition.h"
 
 namespace vemlo {
 namespace {
@@ -75,6 +78,57 @@ TEST_P(ScreenPath, EveryFrameReachesTheScreenAndTheSurfaceAgreesWithIt) {
   TBitmap expected(40, 24);
   expected.Canvas().StretchCopy(expected.BoundsRect(), screen.Canvas(), source);
   EXPECT_EQ(Differences(snapshot, 0, 0, expected), 0);
+}
+
+// The view composes each frame of a run from the frame before; each must be
+// the frame composed whole from the run's two pictures: through changes of
+// style, steps back, and a handler that draws on the frame.
+TEST_F(View, EachFrameOfARunIsTheFrameComposedWhole) {
+  SetPicture(40, 24, 2);
+  TBitmap picture;
+  view->OnStart = [&](TObject*, TBitmap* p, TBitmap* screen) {
+    picture = *p;
+    snapshot = *screen;
+  };
+  view->SetManual(true);
+  view->StartTransition();
+  const struct {
+    const char* Style;
+    unsigned Progress;
+    bool Mark;  // a handler draws on the frame after it is composed
+  } steps[] = {{"Reveal from left", 8, false},
+               {"Reveal from left", 20, false},
+               {"Uneven shred from horiz and right", 24, false},
+               {"Uneven shred from horiz and right", 28, false},
+               {"Speckle appear from right", 40, false},
+               {"Speckle appear from right", 36, false},
+               {"Reveal from left", 44, true},
+               {"Reveal from left", 48, false}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(std::string(s.Style) + " at " + std::to_string(s.Progress));
+    const TShowStyle style = *StyleOfName(s.Style);
+    view->SetStyle(style);
+    view->OnAfterNewFrame = nullptr;
+    if (s.Mark)
+      view->OnAfterNewFrame = [](TObject*, TBitmap*, TBitmap* screen) {
+        screen->At(0, 0) = test::Coded(1, 2, 3);  // on the new picture at 44 and 48
+      };
+    RandomSeed = 9;
+    view->SetProgress(s.Progress);
+    if (s.Mark) continue;
+    TBitmap whole(40, 24);
+    RandomSeed = 9;
+    ComposeFrame(whole, snapshot, picture, style, int(view->Step()), int(s.Progress));
+    EXPECT_EQ(Differences(view->Frame(), 0, 0, whole), 0);
+  }
+  // The next run, in the bitmaps of this one, starts from nothing.
+  view->StopTransition();
+  SetPicture(40, 24, 5);
+  view->StartTransition();
+  view->SetProgress(48);
+  TBitmap whole(40, 24);
+  ComposeFrame(whole, snapshot, picture, view->Style(), int(view->Step()), 48);
+  EXPECT_EQ(Differences(view->Frame(), 0, 0, whole), 0);
 }
 
 // Runs one after another in one view, each of another kind of picture: each
