@@ -4,11 +4,14 @@
 //
 // One iteration is one whole sweep of a style over the progress values a
 // default run shows (step 4: 4, 8, ... 96), so that every value weighs the
-// same whatever the number of iterations. Each frame of the sweep is timed
-// right after one full-frame copy, back to back, so that both see the same
-// machine; the ratio of their sums is the style's cost ("copies"), and its
-// time per frame is reported beside it ("ms_per_frame"). Both counters go
-// into --benchmark_out's JSON as well.
+// same whatever the number of iterations. Each sweep is composed twice:
+// as a run, each frame into the frame before it with a history, as the
+// view and the renderer compose ("copies"), and every frame whole, from
+// nothing ("whole"). Each frame is timed right after one full-frame copy,
+// back to back, so that both see the same machine; a ratio is the sum of
+// the frames' times over the sum of the copies'. The run's time per frame
+// is reported beside them ("ms_per_frame"). All three go into
+// --benchmark_out's JSON as well.
 
 #include <benchmark/benchmark.h>
 
@@ -46,11 +49,12 @@ TBitmap Gradient(int width, int height, int seed) {
 }
 
 struct TPictures {
-  TBitmap Snapshot, Image, Frame;
+  TBitmap Snapshot, Image, Frame, Whole;
   explicit TPictures(const TSize& s)
       : Snapshot(Gradient(s.Width, s.Height, 0)),
         Image(Gradient(s.Width, s.Height, 99)),
-        Frame(s.Width, s.Height) {}
+        Frame(s.Width, s.Height),
+        Whole(s.Width, s.Height) {}
 };
 
 void BenchCopy(benchmark::State& state, TSize size) {
@@ -61,29 +65,47 @@ void BenchCopy(benchmark::State& state, TSize size) {
   }
 }
 
-// Times compose(pictures, progress) over whole sweeps, each frame right
-// after one full-frame copy, and sets the counters.
+// The time of one full-frame copy, made right before a frame is timed.
+template <class TClock>
+typename TClock::duration TimeCopy(TBitmap& target, const TBitmap& source) {
+  const auto t0 = TClock::now();
+  target.Canvas().DrawBitmap(0, 0, source);
+  benchmark::DoNotOptimize(target.Pixels());
+  return TClock::now() - t0;
+}
+
+// Times compose(pictures, progress, frame, history) over whole sweeps and
+// sets the counters: with a history kept through each sweep into Frame
+// ("copies"), and, when whole is set, with none into Whole ("whole").
 template <class TCompose>
-void MeasureSweeps(benchmark::State& state, TSize size, TCompose compose) {
+void MeasureSweeps(benchmark::State& state, TSize size, bool whole, TCompose compose) {
   using TClock = std::chrono::steady_clock;
   TPictures p(size);
   TBitmap copyTarget(size.Width, size.Height);
-  TClock::duration copying{}, composing{};
+  TClock::duration copying{}, composing{}, wholeCopying{}, wholeComposing{};
   int64_t frames = 0;
+  TFrameHistory history;
   for (auto _ : state) {
+    history.Forget();  // a run starts from nothing
     for (int progress = SweepStep; progress < 100; progress += SweepStep, ++frames) {
-      const auto t0 = TClock::now();
-      copyTarget.Canvas().DrawBitmap(0, 0, p.Snapshot);
-      benchmark::DoNotOptimize(copyTarget.Pixels());
+      copying += TimeCopy<TClock>(copyTarget, p.Snapshot);
       const auto t1 = TClock::now();
-      compose(p, progress);
+      compose(p, progress, p.Frame, &history);
       benchmark::DoNotOptimize(p.Frame.Pixels());
       composing += TClock::now() - t1;
-      copying += t1 - t0;
+      if (!whole) continue;
+      wholeCopying += TimeCopy<TClock>(copyTarget, p.Snapshot);
+      const auto t3 = TClock::now();
+      compose(p, progress, p.Whole, nullptr);
+      benchmark::DoNotOptimize(p.Whole.Pixels());
+      wholeComposing += TClock::now() - t3;
     }
   }
-  state.counters["copies"] =
-      copying.count() > 0 ? double(composing.count()) / double(copying.count()) : 0;
+  const auto ratio = [](TClock::duration part, TClock::duration copy) {
+    return copy.count() > 0 ? double(part.count()) / double(copy.count()) : 0;
+  };
+  state.counters["copies"] = ratio(composing, copying);
+  if (whole) state.counters["whole"] = ratio(wholeComposing, wholeCopying);
   state.counters["ms_per_frame"] =
       frames > 0 ? std::chrono::duration<double, std::milli>(composing).count() / double(frames)
                  : 0;
@@ -91,9 +113,10 @@ void MeasureSweeps(benchmark::State& state, TSize size, TCompose compose) {
 
 void BenchStyle(benchmark::State& state, TSize size, int style) {
   RandomSeed = 0;
-  MeasureSweeps(state, size, [style](TPictures& p, int progress) {
-    ComposeFrame(p.Frame, p.Snapshot, p.Image, style, SweepStep, progress);
-  });
+  MeasureSweeps(state, size, true,
+                [style](TPictures& p, int progress, TBitmap& frame, TFrameHistory* history) {
+                  ComposeFrame(frame, p.Snapshot, p.Image, style, SweepStep, progress, {}, history);
+                });
 }
 
 // A reference, not a style: every frame made of both pictures with nothing
@@ -101,10 +124,10 @@ void BenchStyle(benchmark::State& state, TSize size, int style) {
 // right of it. No frame that shows parts of both pictures side by side can
 // move fewer bytes, so its ratio is the floor of such frames on the machine.
 void BenchTwoPictures(benchmark::State& state, TSize size) {
-  MeasureSweeps(state, size, [](TPictures& p, int progress) {
-    const int w = p.Frame.Width(), split = w * progress / 100;
-    for (int y = 0; y < p.Frame.Height(); ++y) {
-      TPixel* row = p.Frame.RowPixels(y);
+  MeasureSweeps(state, size, false, [](TPictures& p, int progress, TBitmap& frame, auto) {
+    const int w = frame.Width(), split = w * progress / 100;
+    for (int y = 0; y < frame.Height(); ++y) {
+      TPixel* row = frame.RowPixels(y);
       std::memcpy(row, p.Snapshot.RowPixels(y), size_t(split) * sizeof(TPixel));
       std::memcpy(row + split, p.Image.RowPixels(y) + split, size_t(w - split) * sizeof(TPixel));
     }
@@ -134,54 +157,70 @@ void RegisterAll() {
     benchmark::RegisterBenchmark(CopyName(s).c_str(), BenchCopy, s)->MinTime(0.1);
 }
 
+// The median and the largest of a counter over the styles that ran at size
+// s, and the ten styles with the largest, largest first.
+struct TSpread {
+  double Median = 0, Costliest = 0;
+  std::vector<std::pair<double, int>> Top;
+};
+TSpread SpreadOf(const TCollector& c, const TSize& s, const char* counter) {
+  TSpread spread;
+  for (int style = 1; style <= EffectCount; ++style)
+    if (c.Counters.count(StyleBenchName(s, style)))
+      spread.Top.push_back({c.Counter(StyleBenchName(s, style), counter), style});
+  if (spread.Top.empty()) return spread;
+  std::vector<double> r;
+  for (const auto& [ratio, style] : spread.Top) r.push_back(ratio);
+  std::sort(r.begin(), r.end());
+  spread.Median = r[r.size() / 2];
+  spread.Costliest = r.back();
+  std::sort(spread.Top.rbegin(), spread.Top.rend());
+  if (spread.Top.size() > 10) spread.Top.resize(10);
+  return spread;
+}
+
 void PrintTable(const TCollector& c) {
   std::printf(
-      "\nFrame composition cost as a ratio to one full-frame copy (same run), and its time per "
-      "frame\n");
-  std::printf("%-5s %-46s", "style", "name");
-  for (const TSize& s : Sizes) std::printf(" %19s", s.Label().c_str());
-  std::printf("\n%-52s", "");
-  for (size_t i = 0; i < std::size(Sizes); ++i) std::printf(" %8s %10s", "copies", "ms/frame");
+      "\nFrame composition cost as a ratio to one full-frame copy (same run): frames of a run, "
+      "each composed\ninto the one before as the view composes them, and every frame whole; "
+      "and a run's time per frame\n");
+  std::printf("%-5s %-40s", "style", "name");
+  for (const TSize& s : Sizes) std::printf(" %24s", s.Label().c_str());
+  std::printf("\n%-46s", "");
+  for (size_t i = 0; i < std::size(Sizes); ++i)
+    std::printf(" %7s %6s %9s", "copies", "whole", "ms/frame");
   std::printf("\n");
-  std::vector<double> base;
-  for (const TSize& s : Sizes) base.push_back(c.Mean(CopyName(s)));
-  std::vector<std::vector<double>> ratios(std::size(Sizes));
   for (int style = 1; style <= EffectCount; ++style) {
     const auto ran = [&](const TSize& s) { return c.Counters.count(StyleBenchName(s, style)) > 0; };
     if (std::none_of(std::begin(Sizes), std::end(Sizes), ran)) continue;
-    std::printf("%5d %-46.46s", style, EffectTable[size_t(style)].Name);
-    for (size_t i = 0; i < std::size(Sizes); ++i) {
-      const std::string name = StyleBenchName(Sizes[i], style);
-      if (!ran(Sizes[i])) {  // filtered out of this run
-        std::printf(" %8s %10s", "-", "-");
+    std::printf("%5d %-40.40s", style, EffectTable[size_t(style)].Name);
+    for (const TSize& s : Sizes) {
+      if (!ran(s)) {  // filtered out of this run
+        std::printf(" %7s %6s %9s", "-", "-", "-");
         continue;
       }
-      const double ratio = c.Counter(name, "copies");
-      ratios[i].push_back(ratio);
-      std::printf(" %8.2f %10.3f", ratio, c.Counter(name, "ms_per_frame"));
+      const std::string name = StyleBenchName(s, style);
+      std::printf(" %7.2f %6.2f %9.3f", c.Counter(name, "copies"), c.Counter(name, "whole"),
+                  c.Counter(name, "ms_per_frame"));
     }
     std::printf("\n");
   }
-  for (size_t i = 0; i < std::size(Sizes); ++i) {
-    if (ratios[i].empty()) continue;
-    std::vector<double> r = ratios[i];
-    std::sort(r.begin(), r.end());
+  for (const TSize& s : Sizes) {
+    const TSpread run = SpreadOf(c, s, "copies"), whole = SpreadOf(c, s, "whole");
+    if (run.Top.empty()) continue;
+    const std::string fade = StyleBenchName(s, FadeStyle);
     std::printf(
-        "%s: copy %.3f ms; median style %.2f copies, costliest %.2f copies, fade %.2f; "
-        "two pictures side by side, row copies only: %.2f\n",
-        Sizes[i].Label().c_str(), base[i] / 1e6, r[r.size() / 2], r.back(),
-        c.Counter(StyleBenchName(Sizes[i], FadeStyle), "copies"),
-        c.Counter(TwoPicturesName(Sizes[i]), "copies"));
-    // The ten costliest, by number.
-    std::vector<std::pair<double, int>> costliest;
-    for (int style = 1; style <= EffectCount; ++style)
-      if (c.Counters.count(StyleBenchName(Sizes[i], style)))
-        costliest.push_back({c.Counter(StyleBenchName(Sizes[i], style), "copies"), style});
-    std::sort(costliest.rbegin(), costliest.rend());
-    if (costliest.size() > 10) costliest.resize(10);
-    std::printf("  costliest:");
-    for (const auto& [ratio, style] : costliest) std::printf(" %d (%.2f)", style, ratio);
-    std::printf("\n");
+        "%s: copy %.3f ms; runs: median style %.2f copies, costliest %.2f, fade %.2f; "
+        "whole frames: median %.2f, costliest %.2f, fade %.2f; two pictures side by side, row "
+        "copies only: %.2f\n",
+        s.Label().c_str(), c.Mean(CopyName(s)) / 1e6, run.Median, run.Costliest,
+        c.Counter(fade, "copies"), whole.Median, whole.Costliest, c.Counter(fade, "whole"),
+        c.Counter(TwoPicturesName(s), "copies"));
+    for (const auto& [label, spread] : {std::pair{"runs", &run}, std::pair{"whole", &whole}}) {
+      std::printf("  costliest, %s:", label);
+      for (const auto& [ratio, style] : spread->Top) std::printf(" %d (%.2f)", style, ratio);
+      std::printf("\n");
+    }
   }
 }
 
