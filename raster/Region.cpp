@@ -86,6 +86,14 @@ long long TRegion::Area() const {
   return area;
 }
 
+TRegion::TRectsInPlace TRegion::RectsInPlace() const {
+  int n = 0;
+  TRectsInPlace rects;
+  rects.FBoxes = pixman_region32_rectangles(&FRegion, &n);
+  rects.FCount = size_t(n);
+  return rects;
+}
+
 std::vector<TRect> TRegion::Rects() const {
   std::vector<TRect> rects;
   ForEachRect([&](const TRect& r) { rects.push_back(r); });

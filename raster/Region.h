@@ -40,6 +40,23 @@ class TRegion {
   bool Contains(int x, int y) const;
   long long Area() const;            // number of pixels
   std::vector<TRect> Rects() const;  // in band order
+
+  // The rectangles in band order, read in place: valid until the region
+  // changes or ends.
+  class TRectsInPlace {
+   public:
+    size_t size() const { return FCount; }
+    TRect operator[](size_t i) const {
+      const pixman_box32_t& b = FBoxes[i];
+      return {b.x1, b.y1, b.x2, b.y2};
+    }
+
+   private:
+    friend class TRegion;
+    const pixman_box32_t* FBoxes = nullptr;
+    size_t FCount = 0;
+  };
+  TRectsInPlace RectsInPlace() const;
   void Offset(int dx, int dy);
 
   TRegion& operator|=(const TRegion& other);

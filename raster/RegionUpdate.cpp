@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <span>
 #include <vector>
 
 namespace vemlo {
@@ -14,31 +13,40 @@ namespace {
 // their top and bottom and come left to right without overlapping.
 class TBands {
  public:
-  explicit TBands(const TRegion& region) : FRects(region.Rects()) {}
+  // A band: rectangles First to End - 1.
+  struct TBand {
+    const TRegion::TRectsInPlace* Rects;
+    size_t First, End;
+    TRect operator[](size_t i) const { return (*Rects)[First + i]; }
+    size_t size() const { return End - First; }
+  };
 
-  // The band that holds row y, or an empty span; y never decreases
-  // between calls.
-  std::span<const TRect> At(int y) {
+  explicit TBands(const TRegion& region) : FRects(region.RectsInPlace()) {}
+
+  // The band that holds row y, empty if none; y never decreases between
+  // calls.
+  TBand At(int y) {
     while (FNext < FRects.size() && FRects[FNext].Bottom <= y) FNext = BandEnd(FNext);
-    if (FNext == FRects.size() || FRects[FNext].Top > y) return {};
-    return std::span(FRects).subspan(FNext, BandEnd(FNext) - FNext);
+    if (FNext == FRects.size() || FRects[FNext].Top > y) return {&FRects, 0, 0};
+    return {&FRects, FNext, BandEnd(FNext)};
   }
 
   // The first row after y at which At may change.
   int NextEdge(int y) const {
     if (FNext == FRects.size()) return INT_MAX;
-    const TRect& r = FRects[FNext];
+    const TRect r = FRects[FNext];
     return r.Top > y ? r.Top : r.Bottom;
   }
 
  private:
   size_t BandEnd(size_t first) const {
+    const int top = FRects[first].Top;
     size_t end = first + 1;
-    while (end < FRects.size() && FRects[end].Top == FRects[first].Top) ++end;
+    while (end < FRects.size() && FRects[end].Top == top) ++end;
     return end;
   }
 
-  std::vector<TRect> FRects;
+  TRegion::TRectsInPlace FRects;
   size_t FNext = 0;
 };
 
@@ -49,7 +57,7 @@ struct TRun {
 
 // The columns within 0 to width that one band pair holds on one side only,
 // as runs in order.
-void ChangedRuns(std::span<const TRect> was, std::span<const TRect> now, int width,
+void ChangedRuns(const TBands::TBand& was, const TBands::TBand& now, int width,
                  std::vector<TRun>& runs) {
   runs.clear();
   size_t i = 0, j = 0;
@@ -57,8 +65,9 @@ void ChangedRuns(std::span<const TRect> was, std::span<const TRect> now, int wid
   int x = 0;
   // Walks the edges of both bands left to right; between two edges each
   // side is constant.
-  const auto edgeOf = [](std::span<const TRect> band, size_t k) {
-    return k % 2 == 0 ? band[k / 2].Left : band[k / 2].Right;
+  const auto edgeOf = [](const TBands::TBand& band, size_t k) {
+    const TRect r = band[k / 2];
+    return k % 2 == 0 ? r.Left : r.Right;
   };
   const size_t wasEdges = 2 * was.size(), nowEdges = 2 * now.size();
   while (i < wasEdges || j < nowEdges) {
@@ -97,7 +106,7 @@ void UpdateThroughRegions(TBitmap& Dest, const TBitmap& Outside, const TBitmap& 
   std::vector<TRun> runs;
   int y = 0;
   while (y < h) {
-    const std::span<const TRect> a = wasBands.At(y), b = nowBands.At(y);
+    const TBands::TBand a = wasBands.At(y), b = nowBands.At(y);
     const int until = std::min({wasBands.NextEdge(y), nowBands.NextEdge(y), h});
     ChangedRuns(a, b, w, runs);
     for (; y < until; ++y) {
