@@ -50,6 +50,16 @@ class TBands {
   size_t FNext = 0;
 };
 
+// Most changed runs of the many-piece styles are a few pixels long, for
+// which a call to memcpy costs more than the copy.
+inline void CopyPixels(TPixel* to, const TPixel* from, int count) {
+  if (count > 16) {
+    std::memcpy(to, from, size_t(count) * sizeof(TPixel));
+    return;
+  }
+  for (int i = 0; i < count; ++i) to[i] = from[i];
+}
+
 struct TRun {
   int Left, Right;
   bool Inside;  // the run comes from Inside, else from Outside
@@ -71,6 +81,17 @@ void ChangedRuns(const TBands::TBand& was, const TBands::TBand& now, int width,
   };
   const size_t wasEdges = 2 * was.size(), nowEdges = 2 * now.size();
   while (i < wasEdges || j < nowEdges) {
+    // Between rectangles of both, a rectangle the two bands share changes
+    // nothing: most of a band's rectangles from one frame to the next.
+    if (i % 2 == 0 && j % 2 == 0 && i < wasEdges && j < nowEdges) {
+      const TRect r = was[i / 2], q = now[j / 2];
+      if (r.Left == q.Left && r.Right == q.Right) {
+        i += 2;
+        j += 2;
+        x = r.Right;
+        continue;
+      }
+    }
     const int a = i < wasEdges ? edgeOf(was, i) : INT_MAX;
     const int b = j < nowEdges ? edgeOf(now, j) : INT_MAX;
     const int edge = std::min(a, b);
@@ -112,9 +133,20 @@ void UpdateThroughRegions(TBitmap& Dest, const TBitmap& Outside, const TBitmap& 
     for (; y < until; ++y) {
       TPixel* out = Dest.RowPixels(y);
       const TPixel *outside = Outside.RowPixels(y), *inside = Inside.RowPixels(y);
+      // The runs are the same on the next row of the band pair: their first
+      // cache lines are fetched now, which the processor does not foresee
+      // for short runs scattered over the frame.
+      const bool nextRow = y + 1 < until;
       for (const TRun& run : runs) {
         const TPixel* from = run.Inside ? inside : outside;
-        std::memcpy(out + run.Left, from + run.Left, size_t(run.Right - run.Left) * sizeof(TPixel));
+        if (nextRow) {
+          const int count = std::min(run.Right - run.Left, 64);
+          for (int x = run.Left; x < run.Left + count; x += 16) {
+            __builtin_prefetch(from + w + x);
+            __builtin_prefetch(out + w + x, 1);
+          }
+        }
+        CopyPixels(out + run.Left, from + run.Left, run.Right - run.Left);
       }
     }
   }
