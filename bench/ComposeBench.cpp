@@ -4,14 +4,14 @@
 //
 // One iteration is one whole sweep of a style over the progress values a
 // default run shows (step 4: 4, 8, ... 96), so that every value weighs the
-// same whatever the number of iterations. Each sweep is composed twice:
-// as a run, each frame into the frame before it with a history, as the
-// view and the renderer compose ("copies"), and every frame whole, from
-// nothing ("whole"). Each frame is timed right after one full-frame copy,
-// back to back, so that both see the same machine; a ratio is the sum of
-// the frames' times over the sum of the copies'. The run's time per frame
-// is reported beside them ("ms_per_frame"). All three go into
-// --benchmark_out's JSON as well.
+// same whatever the number of iterations. Each style is measured twice, in
+// benchmarks of their own: as a run, each frame composed into the frame
+// before with a history, as the view and the renderer compose them
+// ("style/N/WxH"), and every frame whole, from nothing ("whole/N/WxH").
+// Each frame is timed right after one full-frame copy, back to back, so
+// that both see the same machine; the ratio of their sums is the cost
+// ("copies"), and the time per frame is reported beside it
+// ("ms_per_frame"). Both counters go into --benchmark_out's JSON as well.
 
 #include <benchmark/benchmark.h>
 
@@ -49,12 +49,11 @@ TBitmap Gradient(int width, int height, int seed) {
 }
 
 struct TPictures {
-  TBitmap Snapshot, Image, Frame, Whole;
+  TBitmap Snapshot, Image, Frame;
   explicit TPictures(const TSize& s)
       : Snapshot(Gradient(s.Width, s.Height, 0)),
         Image(Gradient(s.Width, s.Height, 99)),
-        Frame(s.Width, s.Height),
-        Whole(s.Width, s.Height) {}
+        Frame(s.Width, s.Height) {}
 };
 
 void BenchCopy(benchmark::State& state, TSize size) {
@@ -74,49 +73,42 @@ typename TClock::duration TimeCopy(TBitmap& target, const TBitmap& source) {
   return TClock::now() - t0;
 }
 
-// Times compose(pictures, progress, frame, history) over whole sweeps and
-// sets the counters: with a history kept through each sweep into Frame
-// ("copies"), and, when whole is set, with none into Whole ("whole").
+// Times compose(pictures, progress, history) over whole sweeps and sets
+// the counters; the history, when asRun, is kept through each sweep, else
+// it is null.
 template <class TCompose>
-void MeasureSweeps(benchmark::State& state, TSize size, bool whole, TCompose compose) {
+void MeasureSweeps(benchmark::State& state, TSize size, bool asRun, TCompose compose) {
   using TClock = std::chrono::steady_clock;
   TPictures p(size);
   TBitmap copyTarget(size.Width, size.Height);
-  TClock::duration copying{}, composing{}, wholeCopying{}, wholeComposing{};
+  TClock::duration copying{}, composing{};
   int64_t frames = 0;
   TFrameHistory history;
   for (auto _ : state) {
     history.Forget();  // a run starts from nothing
     for (int progress = SweepStep; progress < 100; progress += SweepStep, ++frames) {
-      copying += TimeCopy<TClock>(copyTarget, p.Snapshot);
+      const auto t0 = TClock::now();
+      copyTarget.Canvas().DrawBitmap(0, 0, p.Snapshot);
+      benchmark::DoNotOptimize(copyTarget.Pixels());
       const auto t1 = TClock::now();
-      compose(p, progress, p.Frame, &history);
+      compose(p, progress, asRun ? &history : nullptr);
       benchmark::DoNotOptimize(p.Frame.Pixels());
       composing += TClock::now() - t1;
-      if (!whole) continue;
-      wholeCopying += TimeCopy<TClock>(copyTarget, p.Snapshot);
-      const auto t3 = TClock::now();
-      compose(p, progress, p.Whole, nullptr);
-      benchmark::DoNotOptimize(p.Whole.Pixels());
-      wholeComposing += TClock::now() - t3;
+      copying += t1 - t0;
     }
   }
-  const auto ratio = [](TClock::duration part, TClock::duration copy) {
-    return copy.count() > 0 ? double(part.count()) / double(copy.count()) : 0;
-  };
-  state.counters["copies"] = ratio(composing, copying);
-  if (whole) state.counters["whole"] = ratio(wholeComposing, wholeCopying);
+  state.counters["copies"] =
+      copying.count() > 0 ? double(composing.count()) / double(copying.count()) : 0;
   state.counters["ms_per_frame"] =
       frames > 0 ? std::chrono::duration<double, std::milli>(composing).count() / double(frames)
                  : 0;
 }
 
-void BenchStyle(benchmark::State& state, TSize size, int style) {
+void BenchStyle(benchmark::State& state, TSize size, int style, bool asRun) {
   RandomSeed = 0;
-  MeasureSweeps(state, size, true,
-                [style](TPictures& p, int progress, TBitmap& frame, TFrameHistory* history) {
-                  ComposeFrame(frame, p.Snapshot, p.Image, style, SweepStep, progress, {}, history);
-                });
+  MeasureSweeps(state, size, asRun, [style](TPictures& p, int progress, TFrameHistory* history) {
+    ComposeFrame(p.Frame, p.Snapshot, p.Image, style, SweepStep, progress, {}, history);
+  });
 }
 
 // A reference, not a style: every frame made of both pictures with nothing
@@ -124,10 +116,10 @@ void BenchStyle(benchmark::State& state, TSize size, int style) {
 // right of it. No frame that shows parts of both pictures side by side can
 // move fewer bytes, so its ratio is the floor of such frames on the machine.
 void BenchTwoPictures(benchmark::State& state, TSize size) {
-  MeasureSweeps(state, size, false, [](TPictures& p, int progress, TBitmap& frame, auto) {
-    const int w = frame.Width(), split = w * progress / 100;
-    for (int y = 0; y < frame.Height(); ++y) {
-      TPixel* row = frame.RowPixels(y);
+  MeasureSweeps(state, size, false, [](TPictures& p, int progress, TFrameHistory*) {
+    const int w = p.Frame.Width(), split = w * progress / 100;
+    for (int y = 0; y < p.Frame.Height(); ++y) {
+      TPixel* row = p.Frame.RowPixels(y);
       std::memcpy(row, p.Snapshot.RowPixels(y), size_t(split) * sizeof(TPixel));
       std::memcpy(row + split, p.Image.RowPixels(y) + split, size_t(w - split) * sizeof(TPixel));
     }
@@ -143,6 +135,9 @@ std::string TwoPicturesName(const TSize& s) {
 std::string StyleBenchName(const TSize& s, int style) {
   return "style/" + std::to_string(style) + "/" + s.Label();
 }
+std::string WholeBenchName(const TSize& s, int style) {
+  return "whole/" + std::to_string(style) + "/" + s.Label();
+}
 
 void RegisterAll() {
   for (const TSize& s : Sizes)
@@ -150,24 +145,27 @@ void RegisterAll() {
   for (const TSize& s : Sizes)
     benchmark::RegisterBenchmark(TwoPicturesName(s).c_str(), BenchTwoPictures, s)->MinTime(0.2);
   for (int style = 1; style <= EffectCount; ++style)
-    for (const TSize& s : Sizes)
-      benchmark::RegisterBenchmark(StyleBenchName(s, style).c_str(), BenchStyle, s, style)
+    for (const TSize& s : Sizes) {
+      benchmark::RegisterBenchmark(StyleBenchName(s, style).c_str(), BenchStyle, s, style, true)
           ->MinTime(0.2);
+      benchmark::RegisterBenchmark(WholeBenchName(s, style).c_str(), BenchStyle, s, style, false)
+          ->MinTime(0.2);
+    }
   for (const TSize& s : Sizes)
     benchmark::RegisterBenchmark(CopyName(s).c_str(), BenchCopy, s)->MinTime(0.1);
 }
 
-// The median and the largest of a counter over the styles that ran at size
-// s, and the ten styles with the largest, largest first.
+// The median and the largest cost of the styles that ran at size s in the
+// benchmarks benchName names, and the ten costliest, costliest first.
 struct TSpread {
   double Median = 0, Costliest = 0;
   std::vector<std::pair<double, int>> Top;
 };
-TSpread SpreadOf(const TCollector& c, const TSize& s, const char* counter) {
+TSpread SpreadOf(const TCollector& c, const TSize& s, std::string (*benchName)(const TSize&, int)) {
   TSpread spread;
   for (int style = 1; style <= EffectCount; ++style)
-    if (c.Counters.count(StyleBenchName(s, style)))
-      spread.Top.push_back({c.Counter(StyleBenchName(s, style), counter), style});
+    if (c.Counters.count(benchName(s, style)))
+      spread.Top.push_back({c.Counter(benchName(s, style), "copies"), style});
   if (spread.Top.empty()) return spread;
   std::vector<double> r;
   for (const auto& [ratio, style] : spread.Top) r.push_back(ratio);
@@ -191,7 +189,11 @@ void PrintTable(const TCollector& c) {
     std::printf(" %7s %6s %9s", "copies", "whole", "ms/frame");
   std::printf("\n");
   for (int style = 1; style <= EffectCount; ++style) {
-    const auto ran = [&](const TSize& s) { return c.Counters.count(StyleBenchName(s, style)) > 0; };
+    const auto ran = [&](const TSize& s) {
+      return c.Counters.count(StyleBenchName(s, style)) +
+                 c.Counters.count(WholeBenchName(s, style)) >
+             0;
+    };
     if (std::none_of(std::begin(Sizes), std::end(Sizes), ran)) continue;
     std::printf("%5d %-40.40s", style, EffectTable[size_t(style)].Name);
     for (const TSize& s : Sizes) {
@@ -200,22 +202,21 @@ void PrintTable(const TCollector& c) {
         continue;
       }
       const std::string name = StyleBenchName(s, style);
-      std::printf(" %7.2f %6.2f %9.3f", c.Counter(name, "copies"), c.Counter(name, "whole"),
-                  c.Counter(name, "ms_per_frame"));
+      std::printf(" %7.2f %6.2f %9.3f", c.Counter(name, "copies"),
+                  c.Counter(WholeBenchName(s, style), "copies"), c.Counter(name, "ms_per_frame"));
     }
     std::printf("\n");
   }
   for (const TSize& s : Sizes) {
-    const TSpread run = SpreadOf(c, s, "copies"), whole = SpreadOf(c, s, "whole");
-    if (run.Top.empty()) continue;
-    const std::string fade = StyleBenchName(s, FadeStyle);
+    const TSpread run = SpreadOf(c, s, StyleBenchName), whole = SpreadOf(c, s, WholeBenchName);
+    if (run.Top.empty() && whole.Top.empty()) continue;
     std::printf(
         "%s: copy %.3f ms; runs: median style %.2f copies, costliest %.2f, fade %.2f; "
         "whole frames: median %.2f, costliest %.2f, fade %.2f; two pictures side by side, row "
         "copies only: %.2f\n",
         s.Label().c_str(), c.Mean(CopyName(s)) / 1e6, run.Median, run.Costliest,
-        c.Counter(fade, "copies"), whole.Median, whole.Costliest, c.Counter(fade, "whole"),
-        c.Counter(TwoPicturesName(s), "copies"));
+        c.Counter(StyleBenchName(s, FadeStyle), "copies"), whole.Median, whole.Costliest,
+        c.Counter(WholeBenchName(s, FadeStyle), "copies"), c.Counter(TwoPicturesName(s), "copies"));
     for (const auto& [label, spread] : {std::pair{"runs", &run}, std::pair{"whole", &whole}}) {
       std::printf("  costliest, %s:", label);
       for (const auto& [ratio, style] : spread->Top) std::printf(" %d (%.2f)", style, ratio);
