@@ -149,10 +149,10 @@ const std::array<TEffect, EffectCount + 1> EffectTable = {{
     {"Starburst clockwise from center", StarburstClockwiseFromCenter},  // 116
     {"Triangular shred to top left", TriangularShredToTopLeft, false, nullptr, ReadsFrame},  // 117
     {"Fade", Fade, Uses32BitPixels, FadeInto, ReadsFrame},  // 118
-    {"Pivot from top left", PivotFromTopLeft, Uses32BitPixels, nullptr, ReadsFrame},  // 119
-    {"Pivot from bottom left", PivotFromBottomLeft, Uses32BitPixels, nullptr, ReadsFrame},  // 120
-    {"Pivot from top right", PivotFromTopRight, Uses32BitPixels, nullptr, ReadsFrame},  // 121
-    {"Pivot from bottom right", PivotFromBottomRight, Uses32BitPixels, nullptr, ReadsFrame},  // 122
+    {"Pivot from top left", PivotFromTopLeft, Uses32BitPixels, PivotFromTopLeftInto, ReadsFrame},  // 119
+    {"Pivot from bottom left", PivotFromBottomLeft, Uses32BitPixels, PivotFromBottomLeftInto, ReadsFrame},  // 120
+    {"Pivot from top right", PivotFromTopRight, Uses32BitPixels, PivotFromTopRightInto, ReadsFrame},  // 121
+    {"Pivot from bottom right", PivotFromBottomRight, Uses32BitPixels, PivotFromBottomRightInto, ReadsFrame},  // 122
     {"Speckle appear from right", SpeckleAppearFromRight},  // 123
     {"Speckle appear from left", SpeckleAppearFromLeft},  // 124
     {"Speckle appear from bottom", SpeckleAppearFromBottom},  // 125

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 #if defined(__SSE2__) || defined(__x86_64__)
 #include <immintrin.h>
@@ -253,7 +254,12 @@ TRotationFactors RotationFactors(long double Angle) {
   return {int(std::cos(-Angle) * 65536), int(std::sin(-Angle) * 65536)};
 }
 
-void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int PX, int PY, long double Angle) {
+namespace {
+
+// RotateBitmap; with covered, the rows' spans of destination pixels it
+// writes are added to it.
+void Turn(TBitmap& Dest, const TBitmap& Source, int PX, int PY, long double Angle,
+          std::vector<TRect>* covered) {
   RequireDestCovers(Dest, Source);
   if (Source.Empty()) return;
   const auto [Kc, Ks] = RotationFactors(Angle);
@@ -267,12 +273,34 @@ void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int PX, int PY, long dou
     TRowWalk walk = Within({0, turn.W - 1, 0, 0}, a0, Kc, 0, turn.W * 65536 - 1);
     walk = Within(walk, b0, Ks, 0, turn.H * 65536 - 1);
     if (walk.First > walk.Last) continue;
+    if (covered) covered->push_back({int(walk.First), int(y), int(walk.Last) + 1, int(y) + 1});
     walk.A = a0 + walk.First * Kc;
     walk.B = b0 + walk.First * Ks;
     TPixel* dest = Dest.RowPixels(int(y));
     if (eightAtATime) walk = TurnEightAtATime(dest, turn, walk);
     TurnRow(dest, turn, walk);
   }
+}
+
+// A pivot drawn straight into Frame, over whatever it holds; the pixels it
+// writes are noted on Frame's canvas, so that the snapshot goes only where
+// the turned picture leaves the frame.
+bool PivotInto(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& Image, int PX, int PY,
+               long double Angle) {
+  if (Snapshot.Width() != Frame.Width() || Snapshot.Height() != Frame.Height() ||
+      Image.Width() != Frame.Width() || Image.Height() != Frame.Height())
+    return false;
+  std::vector<TRect> covered;
+  covered.reserve(size_t(Frame.Height()));
+  Turn(Frame, Image, PX, PY, Angle, &covered);
+  Frame.Canvas().NoteDrawn(TRegion::FromRects(covered));
+  return true;
+}
+
+}  // namespace
+
+void RotateBitmap(TBitmap& Dest, const TBitmap& Source, int PX, int PY, long double Angle) {
+  Turn(Dest, Source, PX, PY, Angle, nullptr);
 }
 
 void Fade(TBitmap& Display, const TBitmap& Image, const TRect&, int, int Progress) {
@@ -282,19 +310,35 @@ void Fade(TBitmap& Display, const TBitmap& Image, const TRect&, int, int Progres
 void PivotFromTopLeft(TBitmap& Display, const TBitmap& Image, const TRect&, int, int Progress) {
   RotateBitmap(Display, Image, -1, -1, PivotAngle(100 - Progress));
 }
+bool PivotFromTopLeftInto(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& Image,
+                          const TRect&, int, int Progress) {
+  return PivotInto(Frame, Snapshot, Image, -1, -1, PivotAngle(100 - Progress));
+}
 
 void PivotFromBottomLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int,
                          int Progress) {
   RotateBitmap(Display, Image, -1, R.Bottom, PivotAngle(Progress - 100));
 }
+bool PivotFromBottomLeftInto(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& Image,
+                             const TRect& R, int, int Progress) {
+  return PivotInto(Frame, Snapshot, Image, -1, R.Bottom, PivotAngle(Progress - 100));
+}
 
 void PivotFromTopRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int, int Progress) {
   RotateBitmap(Display, Image, R.Right, -1, PivotAngle(Progress - 100));
+}
+bool PivotFromTopRightInto(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& Image,
+                           const TRect& R, int, int Progress) {
+  return PivotInto(Frame, Snapshot, Image, R.Right, -1, PivotAngle(Progress - 100));
 }
 
 void PivotFromBottomRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int,
                           int Progress) {
   RotateBitmap(Display, Image, R.Right, R.Bottom, PivotAngle(100 - Progress));
+}
+bool PivotFromBottomRightInto(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& Image,
+                              const TRect& R, int, int Progress) {
+  return PivotInto(Frame, Snapshot, Image, R.Right, R.Bottom, PivotAngle(100 - Progress));
 }
 
 }  // namespace vemlo

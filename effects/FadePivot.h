@@ -52,4 +52,13 @@ TEffectDrawFn PivotFromBottomLeft;   // 120
 TEffectDrawFn PivotFromTopRight;     // 121
 TEffectDrawFn PivotFromBottomRight;  // 122
 
+// The pivots drawn straight into a frame of the pictures' size: the turned
+// picture, with the pixels it covers noted on the frame's canvas, so that
+// the composition puts the snapshot only around it. False, and nothing
+// drawn, for bitmaps of other sizes.
+TComposeIntoFn PivotFromTopLeftInto;
+TComposeIntoFn PivotFromBottomLeftInto;
+TComposeIntoFn PivotFromTopRightInto;
+TComposeIntoFn PivotFromBottomRightInto;
+
 }  // namespace vemlo

@@ -81,6 +81,10 @@ class TCanvas {
     ReleaseHeldCopies();
     if (FCoverage) *FCoverage |= TRegion(rect);
   }
+  void NoteDrawn(const TRegion& region) {
+    ReleaseHeldCopies();
+    if (FCoverage) *FCoverage |= region;
+  }
   // While copies is given, copies of copies->Source in place are held back
   // (THeldBackCopies); nullptr stops that without releasing them.
   void HoldBackCopies(THeldBackCopies* copies) { FHeld = copies; }

@@ -34,9 +34,31 @@ bool ManyPiecesPerRow(const TRegion& region) {
 // What the frame held before this composition, and where to record what it
 // holds after.
 struct TPrevious {
-  std::optional<TRegion> Inside;  // the frame was the pictures merged through it
+  std::optional<TFrameHistory::TState> State;
   TFrameHistory* History = nullptr;
+
+  void Remember(const TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
+                TRegion changed, bool newImageInside) {
+    if (History) History->Remember(Frame, Snapshot, NewImage, {std::move(changed), newImageInside});
+  }
 };
+
+// Snapshot into every pixel of Frame that drawn leaves, where the frame may
+// not hold it already; the frame is then known to be the snapshot outside
+// drawn.
+void FillAroundSince(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
+                     TRegion drawn, TPrevious& previous) {
+  if (previous.State) {
+    const TRegion rest = previous.State->Changed - drawn;
+    if (!rest.IsEmpty()) {
+      TClipSelection clip(Frame.Canvas(), rest);
+      Frame.Canvas().DrawBitmap(0, 0, Snapshot);
+    }
+  } else {
+    FillAround(Frame, Snapshot, drawn);
+  }
+  previous.Remember(Frame, Snapshot, NewImage, std::move(drawn), false);
+}
 
 // The new picture drawn in place, held back until the procedure has drawn
 // everything: when that was all it drew, the frame is the two pictures
@@ -70,8 +92,8 @@ void ComposeHoldingBack(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& 
     effect.Proc(Frame, NewImage, R, Step, Progress);
   }
   if (!held.Released) {
-    if (previous.Inside) {
-      UpdateThroughRegions(Frame, Snapshot, NewImage, *previous.Inside, held.Region);
+    if (previous.State && previous.State->NewImageInside) {
+      UpdateThroughRegions(Frame, Snapshot, NewImage, previous.State->Changed, held.Region);
     } else if (effect.Fragmented || ManyPiecesPerRow(held.Region)) {
       // Filling around many pieces, or drawing them over the whole
       // snapshot, costs more than choosing each pixel of the two pictures
@@ -81,11 +103,12 @@ void ComposeHoldingBack(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& 
       drawHeld(canvas);
       FillAround(Frame, Snapshot, drawn);
     }
-    if (previous.History)
-      previous.History->Remember(Frame, Snapshot, NewImage, std::move(held.Region));
+    previous.Remember(Frame, Snapshot, NewImage, std::move(held.Region), true);
     return;
   }
-  if (!snapshotUnder) FillAround(Frame, Snapshot, drawn);
+  // Under a fragmented drawing the snapshot went whole, and what was drawn
+  // is not recorded: the frame is composed, but not known.
+  if (!snapshotUnder) FillAroundSince(Frame, Snapshot, NewImage, std::move(drawn), previous);
 }
 
 // Composes Frame drawing first, the snapshot then only where the drawing
@@ -99,7 +122,7 @@ bool DrawFirst(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
       TCoverageRecording recording(Frame.Canvas(), drawn);
       if (!effect.ComposeInto(Frame, Snapshot, NewImage, R, Step, Progress)) return false;
     }
-    FillAround(Frame, Snapshot, drawn);
+    FillAroundSince(Frame, Snapshot, NewImage, std::move(drawn), previous);
     return true;
   }
   if (Snapshot.Width() == Frame.Width() && Snapshot.Height() == Frame.Height() &&
@@ -112,7 +135,7 @@ bool DrawFirst(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
     TCoverageRecording recording(Frame.Canvas(), drawn);
     effect.Proc(Frame, NewImage, R, Step, Progress);
   }
-  FillAround(Frame, Snapshot, drawn);
+  FillAroundSince(Frame, Snapshot, NewImage, std::move(drawn), previous);
   return true;
 }
 
@@ -122,10 +145,18 @@ void ComposeFrame(TBitmap& Frame, const TBitmap& Snapshot, TBitmap& NewImage, TS
                   int Step, int Progress, const TFrameHooks& Hooks, TFrameHistory* History) {
   if (Style < 0 || Style > EffectCount) throw std::out_of_range("Style out of range");
   if (Progress < 0 || Progress > 100) throw std::out_of_range("Progress out of range");
+  // The history follows frames of the pictures' own size, three bitmaps
+  // apart.
   TPrevious previous;
-  if (History && &Frame != &Snapshot && &Frame != &NewImage) {
-    previous.Inside = History->Take(Frame, Snapshot, NewImage);
-    previous.History = History;
+  if (History) {
+    const bool oneSize = Snapshot.Width() == Frame.Width() && Snapshot.Height() == Frame.Height() &&
+                         NewImage.Width() == Frame.Width() && NewImage.Height() == Frame.Height();
+    if (oneSize && &Frame != &Snapshot && &Frame != &NewImage) {
+      previous.State = History->Take(Frame, Snapshot, NewImage);
+      previous.History = History;
+    } else {
+      History->Forget();
+    }
   }
 
   TCanvasLock imageLock(NewImage.Canvas());

@@ -9,10 +9,11 @@
 namespace vemlo {
 
 // What a frame holds after ComposeFrame, so that the next frame of the same
-// run can redraw only the pixels that change: when the frame is the
-// snapshot with the new picture drawn through a region, which most styles'
-// frames are, the pictures and that region. ComposeFrame keeps it; every
-// other composition, an error included, leaves it empty.
+// run redraws only what it must: the region outside which the frame is the
+// snapshot, and whether inside it the frame is the new picture, as it is
+// for most styles' frames, a merge of the two pictures through a region.
+// ComposeFrame keeps it; a composition that cannot say, or fails, leaves it
+// empty.
 //
 // The pictures are known by their pixel memory and size. Its owner forgets
 // it (Forget) whenever the frame or either picture changes other than by
@@ -20,26 +21,31 @@ namespace vemlo {
 // same bitmaps, a hook that draws on the frame.
 class TFrameHistory {
  public:
+  struct TState {
+    TRegion Changed;              // outside it the frame is the snapshot
+    bool NewImageInside = false;  // and inside it the new picture
+  };
+
   void Forget() { *this = TFrameHistory(); }
 
-  // The region through which Frame holds NewImage over Snapshot, when it
-  // is known; the history is empty afterwards either way.
-  std::optional<TRegion> Take(const TBitmap& Frame, const TBitmap& Snapshot,
-                              const TBitmap& NewImage) {
-    std::optional<TRegion> inside;
+  // What Frame holds, when it is known for these pictures; the history is
+  // empty afterwards either way.
+  std::optional<TState> Take(const TBitmap& Frame, const TBitmap& Snapshot,
+                             const TBitmap& NewImage) {
+    std::optional<TState> state;
     if (FKnown && FFrame == TKey(Frame) && FSnapshot == TKey(Snapshot) &&
         FNewImage == TKey(NewImage))
-      inside = std::move(FInside);
+      state = std::move(FState);
     Forget();
-    return inside;
+    return state;
   }
 
   void Remember(const TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
-                TRegion Inside) {
+                TState state) {
     FFrame = TKey(Frame);
     FSnapshot = TKey(Snapshot);
     FNewImage = TKey(NewImage);
-    FInside = std::move(Inside);
+    FState = std::move(state);
     FKnown = true;
   }
 
@@ -54,7 +60,7 @@ class TFrameHistory {
 
   bool FKnown = false;
   TKey FFrame, FSnapshot, FNewImage;
-  TRegion FInside;
+  TState FState;
 };
 
 }  // namespace vemlo
