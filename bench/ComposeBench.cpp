@@ -64,15 +64,6 @@ void BenchCopy(benchmark::State& state, TSize size) {
   }
 }
 
-// The time of one full-frame copy, made right before a frame is timed.
-template <class TClock>
-typename TClock::duration TimeCopy(TBitmap& target, const TBitmap& source) {
-  const auto t0 = TClock::now();
-  target.Canvas().DrawBitmap(0, 0, source);
-  benchmark::DoNotOptimize(target.Pixels());
-  return TClock::now() - t0;
-}
-
 // Times compose(pictures, progress, history) over whole sweeps and sets
 // the counters; the history, when asRun, is kept through each sweep, else
 // it is null.

@@ -10,12 +10,20 @@ namespace vemlo {
 
 namespace {
 
-// Snapshot into every pixel of Frame that drawn leaves.
-void FillAround(TBitmap& Frame, const TBitmap& Snapshot, const TRegion& drawn) {
-  const TRegion rest = TRegion(Frame.BoundsRect()) - drawn;
-  if (rest.IsEmpty()) return;
-  TClipSelection clip(Frame.Canvas(), rest);
+// Snapshot into every pixel of Frame within area that drawn leaves.
+void FillAround(TBitmap& Frame, const TBitmap& Snapshot, const TRegion& drawn, TRegion area) {
+  area -= drawn;
+  if (area.IsEmpty()) return;
+  TClipSelection clip(Frame.Canvas(), area);
   Frame.Canvas().DrawBitmap(0, 0, Snapshot);
+}
+void FillAround(TBitmap& Frame, const TBitmap& Snapshot, const TRegion& drawn) {
+  FillAround(Frame, Snapshot, drawn, TRegion(Frame.BoundsRect()));
+}
+
+bool OfOneSize(const TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage) {
+  return Snapshot.Width() == Frame.Width() && Snapshot.Height() == Frame.Height() &&
+         NewImage.Width() == Frame.Width() && NewImage.Height() == Frame.Height();
 }
 
 // True when the region's rows are cut into many pieces: more rectangles
@@ -48,15 +56,10 @@ struct TPrevious {
 // drawn.
 void FillAroundSince(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
                      TRegion drawn, TPrevious& previous) {
-  if (previous.State) {
-    const TRegion rest = previous.State->Changed - drawn;
-    if (!rest.IsEmpty()) {
-      TClipSelection clip(Frame.Canvas(), rest);
-      Frame.Canvas().DrawBitmap(0, 0, Snapshot);
-    }
-  } else {
+  if (previous.State)
+    FillAround(Frame, Snapshot, drawn, std::move(previous.State->Changed));
+  else
     FillAround(Frame, Snapshot, drawn);
-  }
   previous.Remember(Frame, Snapshot, NewImage, std::move(drawn), false);
 }
 
@@ -125,8 +128,7 @@ bool DrawFirst(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
     FillAroundSince(Frame, Snapshot, NewImage, std::move(drawn), previous);
     return true;
   }
-  if (Snapshot.Width() == Frame.Width() && Snapshot.Height() == Frame.Height() &&
-      NewImage.Width() == Frame.Width() && NewImage.Height() == Frame.Height()) {
+  if (OfOneSize(Frame, Snapshot, NewImage)) {
     ComposeHoldingBack(Frame, Snapshot, NewImage, effect, R, Step, Progress, previous);
     return true;
   }
@@ -149,9 +151,7 @@ void ComposeFrame(TBitmap& Frame, const TBitmap& Snapshot, TBitmap& NewImage, TS
   // apart.
   TPrevious previous;
   if (History) {
-    const bool oneSize = Snapshot.Width() == Frame.Width() && Snapshot.Height() == Frame.Height() &&
-                         NewImage.Width() == Frame.Width() && NewImage.Height() == Frame.Height();
-    if (oneSize && &Frame != &Snapshot && &Frame != &NewImage) {
+    if (OfOneSize(Frame, Snapshot, NewImage) && &Frame != &Snapshot && &Frame != &NewImage) {
       previous.State = History->Take(Frame, Snapshot, NewImage);
       previous.History = History;
     } else {
