@@ -22,13 +22,20 @@ inline TRect AxisRect(TAxis axis, int along0, int across0, int along1, int acros
                                    : TRect{across0, along0, across1, along1};
 }
 
+// Adds the rectangle of a pass to rects, its edges in order: one given with
+// its edges the wrong way round covers the same pixels as with them swapped.
+inline void Add(std::vector<TRect>& rects, TAxis axis, int along0, int across0, int along1,
+                int across1) {
+  rects.push_back(NormalizedRect(AxisRect(axis, along0, across0, along1, across1)));
+}
+
 // Rectangles collected for one region and merged once. A rectangle given
 // with its edges the wrong way round covers the same pixels as with them
 // swapped.
 class TAxisRects {
  public:
   void Add(TAxis axis, int along0, int across0, int along1, int across1) {
-    FRects.push_back(NormalizedRect(AxisRect(axis, along0, across0, along1, across1)));
+    vemlo::Add(FRects, axis, along0, across0, along1, across1);
   }
 
   void Reserve(int count) { FRects.reserve(size_t(std::max(count, 0))); }

@@ -25,6 +25,9 @@ constexpr bool ReadsFrame = true;
 // The mark of those that draw through many small rectangles.
 constexpr bool Fragmented = true;
 
+using H = THorizontalShreds;
+using V = TVerticalShreds;
+
 }  // namespace
 
 // One style a line, its number beside it.
@@ -95,10 +98,10 @@ const std::array<TEffect, EffectCount + 1> EffectTable = {{
     {"Bars left then right", BarsLeftThenRight},  // 62
     {"Bars right then left", BarsRightThenLeft},  // 63
     {"Bars from both sides", BarsFromBothSides},  // 64
-    {"Uneven shred from right", UnevenShredFromRight},  // 65
-    {"Uneven shred from left", UnevenShredFromLeft},  // 66
-    {"Uneven shred out from middle (horiz)", UnevenShredOutFromMiddleHoriz},  // 67
-    {"Uneven shred in to middle (horiz)", UnevenShredInToMiddleHoriz},  // 68
+    {"Uneven shred from right", UnevenShredFromRight, false, nullptr, false, false, ShredPieces<H::FromRight, V::None>},  // 65
+    {"Uneven shred from left", UnevenShredFromLeft, false, nullptr, false, false, ShredPieces<H::FromLeft, V::None>},  // 66
+    {"Uneven shred out from middle (horiz)", UnevenShredOutFromMiddleHoriz, false, nullptr, false, false, ShredPieces<H::OutFromMiddle, V::None>},  // 67
+    {"Uneven shred in to middle (horiz)", UnevenShredInToMiddleHoriz, false, nullptr, false, false, ShredPieces<H::InToMiddle, V::None>},  // 68
     {"Curved Reveal from top", CurvedRevealFromTop},  // 69
     {"Curved Reveal from bottom", CurvedRevealFromBottom},  // 70
     {"Bars from bottom", BarsFromBottom, false, nullptr, false, Fragmented},  // 71
@@ -106,10 +109,10 @@ const std::array<TEffect, EffectCount + 1> EffectTable = {{
     {"Bars top then bottom", BarsTopThenBottom, false, nullptr, false, Fragmented},  // 73
     {"Bars bottom then top", BarsBottomThenTop, false, nullptr, false, Fragmented},  // 74
     {"Bars from top and bottom", BarsFromTopAndBottom, false, nullptr, false, Fragmented},  // 75
-    {"Unven shred from bottom", UnvenShredFromBottom, false, nullptr, false, Fragmented},  // 76
-    {"Uneven shred from top", UnevenShredFromTop, false, nullptr, false, Fragmented},  // 77
-    {"Uneven shred from horizon", UnevenShredFromHorizon, false, nullptr, false, Fragmented},  // 78
-    {"Uneven shred in to horizon", UnevenShredInToHorizon, false, nullptr, false, Fragmented},  // 79
+    {"Unven shred from bottom", UnvenShredFromBottom, false, nullptr, false, Fragmented, ShredPieces<H::None, V::FromBottom>},  // 76
+    {"Uneven shred from top", UnevenShredFromTop, false, nullptr, false, Fragmented, ShredPieces<H::None, V::FromTop>},  // 77
+    {"Uneven shred from horizon", UnevenShredFromHorizon, false, nullptr, false, Fragmented, ShredPieces<H::None, V::FromHorizon>},  // 78
+    {"Uneven shred in to horizon", UnevenShredInToHorizon, false, nullptr, false, Fragmented, ShredPieces<H::None, V::InToHorizon>},  // 79
     {"Curved reveal from top left", CurvedRevealFromTopLeft},  // 80
     {"Curved reveal from top right", CurvedRevealFromTopRight},  // 81
     {"Curved reveal from bottom left", CurvedRevealFromBottomLeft},  // 82
@@ -130,16 +133,16 @@ const std::array<TEffect, EffectCount + 1> EffectTable = {{
     {"Criss Cross reveal from left right and top", CrissCrossRevealFromLeftRightAndTop, false, nullptr, false, Fragmented},  // 97
     {"Criss Cross reveal from top left right and bottom", CrissCrossRevealFromTopLeftRightAndBottom, false, nullptr, false, Fragmented},  // 98
     {"Criss Cross reveal from bottom left top right", CrissCrossRevealFromBottomLeftTopRight, false, nullptr, false, Fragmented},  // 99
-    {"Uneven shred from bottom and right", UnevenShredFromBottomAndRight, false, nullptr, false, Fragmented},  // 100
-    {"Uneven shred from top and right", UnevenShredFromTopAndRight, false, nullptr, false, Fragmented},  // 101
-    {"Uneven shred from bottom and left", UnevenShredFromBottomAndLeft},  // 102
-    {"Uneven shred from top and left", UnevenShredFromTopAndLeft, false, nullptr, false, Fragmented},  // 103
-    {"Uneven shred from horiz and right", UnevenShredFromHorizAndRight, false, nullptr, false, Fragmented},  // 104
-    {"Uneven shred from horiz and left", UnevenShredFromHorizAndLeft, false, nullptr, false, Fragmented},  // 105
-    {"Uneven shred from bottom and vert middle", UnevenShredFromBottomAndVertMiddle},  // 106
-    {"Uneven shred from top and vert middle", UnevenShredFromTopAndVertMiddle},  // 107
-    {"Uneven shred from centre", UnevenShredFromCentre},  // 108
-    {"Uneven shred to centre", UnevenShredToCentre},  // 109
+    {"Uneven shred from bottom and right", UnevenShredFromBottomAndRight, false, nullptr, false, Fragmented, ShredPieces<H::FromRight, V::FromBottom>},  // 100
+    {"Uneven shred from top and right", UnevenShredFromTopAndRight, false, nullptr, false, Fragmented, ShredPieces<H::FromRight, V::FromTop>},  // 101
+    {"Uneven shred from bottom and left", UnevenShredFromBottomAndLeft, false, nullptr, false, false, ShredPieces<H::FromLeft, V::FromBottom>},  // 102
+    {"Uneven shred from top and left", UnevenShredFromTopAndLeft, false, nullptr, false, Fragmented, ShredPieces<H::FromLeft, V::FromTop>},  // 103
+    {"Uneven shred from horiz and right", UnevenShredFromHorizAndRight, false, nullptr, false, Fragmented, ShredPieces<H::FromRight, V::FromHorizon>},  // 104
+    {"Uneven shred from horiz and left", UnevenShredFromHorizAndLeft, false, nullptr, false, Fragmented, ShredPieces<H::FromLeft, V::FromHorizon>},  // 105
+    {"Uneven shred from bottom and vert middle", UnevenShredFromBottomAndVertMiddle, false, nullptr, false, false, ShredPieces<H::OutFromMiddle, V::FromBottom>},  // 106
+    {"Uneven shred from top and vert middle", UnevenShredFromTopAndVertMiddle, false, nullptr, false, false, ShredPieces<H::OutFromMiddle, V::FromTop>},  // 107
+    {"Uneven shred from centre", UnevenShredFromCentre, false, nullptr, false, false, ShredPieces<H::OutFromMiddle, V::FromHorizon>},  // 108
+    {"Uneven shred to centre", UnevenShredToCentre, false, nullptr, false, false, ShredPieces<H::InToMiddle, V::InToHorizon>},  // 109
     {"Reveal diagonal from top left", RevealDiagonalFromTopLeft},  // 110
     {"Reveal diagonal from top right", RevealDiagonalFromTopRight},  // 111
     {"Reveal diagonal from bottom left", RevealDiagonalFromBottomLeft},  // 112

@@ -19,6 +19,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "raster/Bitmap.h"
 #include "raster/Rect.h"
@@ -45,6 +46,13 @@ using TEffectDrawProc = TEffectDrawFn*;
 using TComposeIntoFn = bool(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& Image,
                             const TRect& R, int Step, int Progress);
 
+// A style whose frame is the new picture through the union of rectangles,
+// which may overlap and reach past the frame, collects them in place of what
+// Pieces held, drawing the same random numbers as its procedure, which draws
+// through their union. The composition then merges the two pictures
+// through the rectangles themselves, without building their region.
+using TPiecesFn = void(const TRect& R, int Step, int Progress, std::vector<TRect>& Pieces);
+
 struct TEffect {
   const char* Name;
   TEffectDrawProc Proc;
@@ -63,6 +71,7 @@ struct TEffect {
   // copying it around them afterwards, so the composition does that, unless
   // it merges the snapshot and the new picture through them in one pass.
   bool Fragmented = false;
+  TPiecesFn* Pieces = nullptr;
 };
 
 inline constexpr int EffectCount = 150;

@@ -33,7 +33,7 @@ THorizontalShreds InHorizontalTerms(TVerticalShreds kind) {
 // along; they are stacked over a side of length across. A jitter larger than
 // the extent turns a piece around its anchor: outside the picture for an
 // edge, across the middle line for OutFromMiddle.
-void AddShreds(TAxisRects& shreds, TAxis axis, int extent, int along, int across,
+void AddShreds(std::vector<TRect>& shreds, TAxis axis, int extent, int along, int across,
                THorizontalShreds kind) {
   if (kind == THorizontalShreds::None) return;
   const int E = extent;
@@ -44,18 +44,18 @@ void AddShreds(TAxisRects& shreds, TAxis axis, int extent, int along, int across
     const int b = a + thickness;
     switch (kind) {
       case THorizontalShreds::FromRight:
-        shreds.Add(axis, L - E + Jitter(J), a, L, b);
+        Add(shreds, axis, L - E + Jitter(J), a, L, b);
         break;
       case THorizontalShreds::FromLeft:
-        shreds.Add(axis, 0, a, E + Jitter(J), b);
+        Add(shreds, axis, 0, a, E + Jitter(J), b);
         break;
       case THorizontalShreds::OutFromMiddle:
-        shreds.Add(axis, (L - E + Jitter(J)) / 2, a, L / 2, b);
-        shreds.Add(axis, L / 2, a, (L + E + Jitter(J)) / 2, b);
+        Add(shreds, axis, (L - E + Jitter(J)) / 2, a, L / 2, b);
+        Add(shreds, axis, L / 2, a, (L + E + Jitter(J)) / 2, b);
         break;
       default:  // InToMiddle, and any code outside 0 to 3
-        shreds.Add(axis, L - (E + Jitter(J)) / 2, a, L, b);
-        shreds.Add(axis, 0, a, (E + Jitter(J)) / 2, b);
+        Add(shreds, axis, L - (E + Jitter(J)) / 2, a, L, b);
+        Add(shreds, axis, 0, a, (E + Jitter(J)) / 2, b);
         break;
     }
   }
@@ -63,16 +63,49 @@ void AddShreds(TAxisRects& shreds, TAxis axis, int extent, int along, int across
 
 }  // namespace
 
-TRegion CreateShredRegion(int horizontalExtent, int verticalExtent, int W, int H,
-                          THorizontalShreds horizontal, TVerticalShreds vertical) {
-  TAxisRects shreds;
-  shreds.Reserve(2 * (W / 5 + H / 5 + 2));  // the most bands both passes can build
+void CollectShreds(std::vector<TRect>& shreds, int horizontalExtent, int verticalExtent, int W,
+                   int H, THorizontalShreds horizontal, TVerticalShreds vertical) {
+  shreds.clear();
+  shreds.reserve(size_t(std::max(2 * (W / 5 + H / 5 + 2), 0)));  // the most both passes build
   AddShreds(shreds, TAxis::Horizontal, horizontalExtent, W, H, horizontal);
   AddShreds(shreds, TAxis::Vertical, verticalExtent, H, W, InHorizontalTerms(vertical));
+}
+
+TRegion CreateShredRegion(int horizontalExtent, int verticalExtent, int W, int H,
+                          THorizontalShreds horizontal, TVerticalShreds vertical) {
+  std::vector<TRect> shreds;
+  CollectShreds(shreds, horizontalExtent, verticalExtent, W, H, horizontal, vertical);
   // Vertical bands cut every row into many runs, which pixman's general
   // union is slow to build; horizontal bands alone it builds fastest.
-  return vertical == TVerticalShreds::None ? shreds.Region() : shreds.RegionBySweep();
+  return vertical == TVerticalShreds::None ? TRegion::FromRects(shreds)
+                                           : TRegion::FromRectsBySweep(shreds);
 }
+
+template <THorizontalShreds Horizontal, TVerticalShreds Vertical>
+void ShredPieces(const TRect& R, int Step, int Progress, std::vector<TRect>& Pieces) {
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
+  CollectShreds(Pieces, X, Y, W, H, Horizontal, Vertical);
+}
+
+// The kinds of the 18 styles.
+template TPiecesFn ShredPieces<THorizontalShreds::FromRight, TVerticalShreds::None>;
+template TPiecesFn ShredPieces<THorizontalShreds::FromLeft, TVerticalShreds::None>;
+template TPiecesFn ShredPieces<THorizontalShreds::OutFromMiddle, TVerticalShreds::None>;
+template TPiecesFn ShredPieces<THorizontalShreds::InToMiddle, TVerticalShreds::None>;
+template TPiecesFn ShredPieces<THorizontalShreds::None, TVerticalShreds::FromBottom>;
+template TPiecesFn ShredPieces<THorizontalShreds::None, TVerticalShreds::FromTop>;
+template TPiecesFn ShredPieces<THorizontalShreds::None, TVerticalShreds::FromHorizon>;
+template TPiecesFn ShredPieces<THorizontalShreds::None, TVerticalShreds::InToHorizon>;
+template TPiecesFn ShredPieces<THorizontalShreds::FromRight, TVerticalShreds::FromBottom>;
+template TPiecesFn ShredPieces<THorizontalShreds::FromRight, TVerticalShreds::FromTop>;
+template TPiecesFn ShredPieces<THorizontalShreds::FromLeft, TVerticalShreds::FromBottom>;
+template TPiecesFn ShredPieces<THorizontalShreds::FromLeft, TVerticalShreds::FromTop>;
+template TPiecesFn ShredPieces<THorizontalShreds::FromRight, TVerticalShreds::FromHorizon>;
+template TPiecesFn ShredPieces<THorizontalShreds::FromLeft, TVerticalShreds::FromHorizon>;
+template TPiecesFn ShredPieces<THorizontalShreds::OutFromMiddle, TVerticalShreds::FromBottom>;
+template TPiecesFn ShredPieces<THorizontalShreds::OutFromMiddle, TVerticalShreds::FromTop>;
+template TPiecesFn ShredPieces<THorizontalShreds::OutFromMiddle, TVerticalShreds::FromHorizon>;
+template TPiecesFn ShredPieces<THorizontalShreds::InToMiddle, TVerticalShreds::InToHorizon>;
 
 void UnevenShredFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                           int Progress) {

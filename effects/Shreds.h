@@ -3,6 +3,8 @@
 // Uneven shreds: bands of random length.
 // Each procedure draws one frame of its style (see EffectTable.h).
 
+#include <vector>
+
 #include "effects/EffectTable.h"
 #include "raster/Region.h"
 
@@ -39,6 +41,14 @@ enum class TVerticalShreds {
 // bands, left to right; this order of the draws is part of the pattern.
 TRegion CreateShredRegion(int horizontalExtent, int verticalExtent, int W, int H,
                           THorizontalShreds horizontal, TVerticalShreds vertical);
+
+// The rectangles whose union that region is, in place of what shreds held.
+void CollectShreds(std::vector<TRect>& shreds, int horizontalExtent, int verticalExtent, int W,
+                   int H, THorizontalShreds horizontal, TVerticalShreds vertical);
+
+// The pieces of a shred style's frame (see TPiecesFn): its bands.
+template <THorizontalShreds Horizontal, TVerticalShreds Vertical>
+TPiecesFn ShredPieces;
 
 TEffectDrawFn UnevenShredFromRight;                // 65
 TEffectDrawFn UnevenShredFromLeft;                 // 66

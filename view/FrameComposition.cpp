@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "raster/RectsMerge.h"
 #include "raster/RegionMerge.h"
 #include "raster/RegionUpdate.h"
 
@@ -47,7 +48,14 @@ struct TPrevious {
 
   void Remember(const TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
                 TRegion changed, bool newImageInside) {
-    if (History) History->Remember(Frame, Snapshot, NewImage, {std::move(changed), newImageInside});
+    if (History)
+      History->Remember(Frame, Snapshot, NewImage, {std::move(changed), {}, newImageInside});
+  }
+
+  // Whether the frame is known to hold the new picture merged into the
+  // snapshot through the union of rectangles alone.
+  bool MergedThroughPieces() const {
+    return State && State->NewImageInside && State->Changed.IsEmpty();
   }
 };
 
@@ -57,7 +65,7 @@ struct TPrevious {
 void FillAroundSince(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
                      TRegion drawn, TPrevious& previous) {
   if (previous.State)
-    FillAround(Frame, Snapshot, drawn, std::move(previous.State->Changed));
+    FillAround(Frame, Snapshot, drawn, std::move(*previous.State).Area());
   else
     FillAround(Frame, Snapshot, drawn);
   previous.Remember(Frame, Snapshot, NewImage, std::move(drawn), false);
@@ -96,7 +104,8 @@ void ComposeHoldingBack(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& 
   }
   if (!held.Released) {
     if (previous.State && previous.State->NewImageInside) {
-      UpdateThroughRegions(Frame, Snapshot, NewImage, previous.State->Changed, held.Region);
+      UpdateThroughRegions(Frame, Snapshot, NewImage, std::move(*previous.State).Area(),
+                           held.Region);
     } else if (effect.Fragmented || ManyPiecesPerRow(held.Region)) {
       // Filling around many pieces, or drawing them over the whole
       // snapshot, costs more than choosing each pixel of the two pictures
@@ -114,11 +123,30 @@ void ComposeHoldingBack(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& 
   if (!snapshotUnder) FillAroundSince(Frame, Snapshot, NewImage, std::move(drawn), previous);
 }
 
+// The frame of a style that gives its pieces: the two pictures merged
+// through them, or only where they differ from the frame before's.
+void ComposeThroughPieces(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
+                          const TEffect& effect, const TRect& R, int Step, int Progress,
+                          TPrevious& previous) {
+  std::vector<TRect> pieces;
+  effect.Pieces(R, Step, Progress, pieces);
+  if (previous.MergedThroughPieces())
+    UpdateThroughRects(Frame, Snapshot, NewImage, previous.State->Pieces, pieces);
+  else
+    MergeThroughRects(Frame, Snapshot, NewImage, pieces);
+  if (previous.History)
+    previous.History->Remember(Frame, Snapshot, NewImage, {TRegion(), std::move(pieces), true});
+}
+
 // Composes Frame drawing first, the snapshot then only where the drawing
 // left the frame. False, with nothing drawn, when the frame is to be
 // composed by copying the snapshot first.
 bool DrawFirst(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& NewImage,
                const TEffect& effect, const TRect& R, int Step, int Progress, TPrevious& previous) {
+  if (effect.Pieces && OfOneSize(Frame, Snapshot, NewImage)) {
+    ComposeThroughPieces(Frame, Snapshot, NewImage, effect, R, Step, Progress, previous);
+    return true;
+  }
   TRegion drawn;
   if (effect.ComposeInto) {
     {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "raster/Bitmap.h"
 #include "raster/Region.h"
@@ -9,7 +10,7 @@
 namespace vemlo {
 
 // What a frame holds after ComposeFrame, so that the next frame of the same
-// run redraws only what it must: the region outside which the frame is the
+// run redraws only what it must: the area outside which the frame is the
 // snapshot, and whether inside it the frame is the new picture, as it is
 // for most styles' frames, a merge of the two pictures through a region.
 // ComposeFrame keeps it; a composition that cannot say, or fails, leaves it
@@ -22,8 +23,16 @@ namespace vemlo {
 class TFrameHistory {
  public:
   struct TState {
-    TRegion Changed;              // outside it the frame is the snapshot
-    bool NewImageInside = false;  // and inside it the new picture
+    // Outside Changed and the union of Pieces the frame is the snapshot;
+    TRegion Changed;
+    std::vector<TRect> Pieces;
+    bool NewImageInside = false;  // and inside them the new picture
+
+    // That area as one region.
+    TRegion Area() && {
+      if (!Pieces.empty()) Changed |= TRegion::FromRectsBySweep(Pieces);
+      return std::move(Changed);
+    }
   };
 
   void Forget() { *this = TFrameHistory(); }
