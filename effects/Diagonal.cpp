@@ -1,10 +1,12 @@
 #include "effects/Diagonal.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "effects/Drawing.h"
 #include "effects/ProgressExtents.h"
+#include "raster/PixelRun.h"
 
 // Each style reveals the new picture through triangles built from the
 // frame's extents: styles 110 to 116 join one to four of them into a clip
@@ -25,10 +27,11 @@ namespace {
 // starts x left of its grid column, and the union there is one run repeated
 // every cell; runs a cell or more long join into one. The runs come band by
 // band, top to bottom, disjoint.
-std::vector<TRect> ShredGridRuns(int n, int cellWidth, int cellHeight, int x, int y,
-                                 const TRect& bounds) {
+template <class FRun>
+void ForEachShredGridRun(int n, int cellWidth, int cellHeight, int x, int y, const TRect& bounds,
+                         FRun&& run) {
   const TRegion origin = CreateTriangleRegion(-x, -y, x, -y, -x, y);
-  if (origin.IsEmpty()) return {};
+  if (origin.IsEmpty()) return;
   // Where each row of the origin triangle ends, for rows -y to y - 1; an
   // empty row ends at its start.
   std::vector<int> rowEnd(size_t(2 * y), -x);
@@ -45,11 +48,10 @@ std::vector<TRect> ShredGridRuns(int n, int cellWidth, int cellHeight, int x, in
     return dy < y ? rowEnd[size_t(dy + y)] : -x;
   };
 
-  std::vector<TRect> runs;
   const auto addBand = [&](int top, int bottom, int end) {
     const auto add = [&](int left, int right) {
       const TRect r{std::max(left, bounds.Left), top, std::min(right, bounds.Right), bottom};
-      if (!IsRectEmpty(r)) runs.push_back(r);
+      if (!IsRectEmpty(r)) run(r);
     };
     if (end + x >= cellWidth) {
       add(-x, n * cellWidth + end);
@@ -66,7 +68,6 @@ std::vector<TRect> ShredGridRuns(int n, int cellWidth, int cellHeight, int x, in
     if (end > -x) addBand(bandTop, bandBottom, end);
     bandTop = bandBottom;
   }
-  return runs;
 }
 
 // The pixels of rect, which lies inside both pictures, from Image into Display.
@@ -74,6 +75,11 @@ void CopyPixels(TBitmap& Display, const TBitmap& Image, const TRect& rect) {
   for (int y = rect.Top; y < rect.Bottom; ++y)
     std::copy(Image.RowPixels(y) + rect.Left, Image.RowPixels(y) + rect.Right,
               Display.RowPixels(y) + rect.Left);
+}
+
+// Pixels left to right - 1 of a row.
+inline void CopyRun(TPixel* out, const TPixel* from, int left, int right) {
+  if (left < right) CopyPixelRun(out + left, from + left, right - left);
 }
 
 }  // namespace
@@ -149,8 +155,47 @@ void TriangularShredToTopLeft(TBitmap& Display, const TBitmap& Image, const TRec
   // A frame has thousands of runs (a picture row crosses every column of the
   // grid). They are written straight into Display: a clip region of that many
   // rectangles costs more to build and draw through than the pixels it copies.
-  for (const TRect& run : ShredGridRuns(n, W / n, H / n, X / n, Y / n, R))
-    CopyPixels(Display, Image, run);
+  ForEachShredGridRun(n, W / n, H / n, X / n, Y / n, R,
+                      [&](const TRect& run) { CopyPixels(Display, Image, run); });
+}
+
+bool TriangularShredToTopLeftInto(TBitmap& Frame, const TBitmap& Snapshot, const TBitmap& Image,
+                                  const TRect& R, int Step, int Progress) {
+  const int w = Frame.Width(), h = Frame.Height();
+  if (Snapshot.Width() != w || Snapshot.Height() != h || Image.Width() != w ||
+      Image.Height() != h || R != Frame.BoundsRect())
+    return false;
+  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
+  const int n = std::max(1, S > 1 ? S / 2 : S);
+  Frame.Canvas().NoteDrawn(Frame.BoundsRect());
+  // Each row once, in memory order: the snapshot in the gaps between the
+  // runs of its band, the new picture on them.
+  const auto copyRow = [&](int y, std::span<const TRect> runs) {
+    TPixel* out = Frame.RowPixels(y);
+    const TPixel *old = Snapshot.RowPixels(y), *now = Image.RowPixels(y);
+    int x = 0;
+    for (const TRect& run : runs) {
+      CopyRun(out, old, x, run.Left);
+      CopyRun(out, now, run.Left, run.Right);
+      x = run.Right;
+    }
+    CopyRun(out, old, x, w);
+  };
+  std::vector<TRect> band;
+  int y = 0;  // rows above are written
+  const auto finishBand = [&] {
+    if (band.empty()) return;
+    for (; y < band.front().Top; ++y) copyRow(y, {});
+    for (; y < band.front().Bottom; ++y) copyRow(y, band);
+    band.clear();
+  };
+  ForEachShredGridRun(n, W / n, H / n, X / n, Y / n, R, [&](const TRect& run) {
+    if (!band.empty() && run.Top != band.front().Top) finishBand();
+    band.push_back(run);
+  });
+  finishBand();
+  for (; y < h; ++y) copyRow(y, {});
+  return true;
 }
 
 }  // namespace vemlo

@@ -21,5 +21,6 @@ TEffectDrawFn DiagonalSweepFromTopLeftBottomRightAnticlockwise;  // 114
 TEffectDrawFn DiagonalSweepFromTopLeftBottomRightClockwise;      // 115
 TEffectDrawFn StarburstClockwiseFromCenter;                      // 116
 TEffectDrawFn TriangularShredToTopLeft;                          // 117
+TComposeIntoFn TriangularShredToTopLeftInto;
 
 }  // namespace vemlo

@@ -150,7 +150,7 @@ const std::array<TEffect, EffectCount + 1> EffectTable = {{
     {"Diagonal sweep from top left bottom right anticlockwise", DiagonalSweepFromTopLeftBottomRightAnticlockwise},  // 114
     {"Diagonal sweep from top left bottom right clockwise", DiagonalSweepFromTopLeftBottomRightClockwise},  // 115
     {"Starburst clockwise from center", StarburstClockwiseFromCenter},  // 116
-    {"Triangular shred to top left", TriangularShredToTopLeft, false, nullptr, ReadsFrame},  // 117
+    {"Triangular shred to top left", TriangularShredToTopLeft, false, TriangularShredToTopLeftInto, ReadsFrame},  // 117
     {"Fade", Fade, Uses32BitPixels, FadeInto, ReadsFrame},  // 118
     {"Pivot from top left", PivotFromTopLeft, Uses32BitPixels, PivotFromTopLeftInto, ReadsFrame},  // 119
     {"Pivot from bottom left", PivotFromBottomLeft, Uses32BitPixels, PivotFromBottomLeftInto, ReadsFrame},  // 120

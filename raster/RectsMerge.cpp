@@ -195,8 +195,9 @@ void MergeThroughRects(TBitmap& Dest, const TBitmap& Outside, const TBitmap& Ins
     cover.Advance(y, [](int, int) {});
     const int until = std::min(cover.NextRow(), h);
     // Rows the union misses or covers whole are copies of one picture.
-    const TBitmap* whole =
-        cover.Covered() == 0 ? &Outside : cover.Covered() == w ? &Inside : nullptr;
+    const TBitmap* whole = cover.Covered() == 0   ? &Outside
+                           : cover.Covered() == w ? &Inside
+                                                  : nullptr;
     for (; y < until; ++y) {
       if (!whole)
         SelectRow(Dest.RowPixels(y), Outside.RowPixels(y), Inside.RowPixels(y), cover.Mask(), w);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <vector>
+
+#include "raster/PixelRun.h"
 
 namespace vemlo {
 
@@ -49,16 +50,6 @@ class TBands {
   TRegion::TRectsInPlace FRects;
   size_t FNext = 0;
 };
-
-// Most changed runs of the many-piece styles are a few pixels long, for
-// which a call to memcpy costs more than the copy.
-inline void CopyPixels(TPixel* to, const TPixel* from, int count) {
-  if (count > 16) {
-    std::memcpy(to, from, size_t(count) * sizeof(TPixel));
-    return;
-  }
-  for (int i = 0; i < count; ++i) to[i] = from[i];
-}
 
 struct TRun {
   int Left, Right;
@@ -146,7 +137,7 @@ void UpdateThroughRegions(TBitmap& Dest, const TBitmap& Outside, const TBitmap& 
             __builtin_prefetch(out + w + x, 1);
           }
         }
-        CopyPixels(out + run.Left, from + run.Left, run.Right - run.Left);
+        CopyPixelRun(out + run.Left, from + run.Left, run.Right - run.Left);
       }
     }
   }
