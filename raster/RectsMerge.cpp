@@ -17,45 +17,64 @@ namespace vemlo {
 
 namespace {
 
+// What adding to a stretch of counts changed: how many more columns are
+// covered than before, and the columns whose mask changed, First to End - 1
+// (none when First >= End).
+struct TAdded {
+  int Covered = 0;
+  int First = INT_MAX, End = 0;
+
+  void Changed(int first, int end) {
+    First = std::min(First, first);
+    End = std::max(End, end);
+  }
+};
+
 // Adds delta to the counts of columns from to count - 1 and sets their mask
-// to ~0 where the count is above 0, else 0; returns how many more columns are
-// covered than before.
-int AddCoveragePortably(int* counts, TPixel* mask, int from, int count, int delta) {
-  int covered = 0;
+// to ~0 where the count is above 0, else 0.
+void AddCoveragePortably(int* counts, TPixel* mask, int from, int count, int delta, TAdded& added) {
   for (int x = from; x < count; ++x) {
     const int before = counts[x], after = before + delta;
     counts[x] = after;
     mask[x] = after > 0 ? ~TPixel{0} : TPixel{0};
-    covered += int(after > 0) - int(before > 0);
+    const int change = int(after > 0) - int(before > 0);
+    added.Covered += change;
+    if (change) added.Changed(x, x + 1);
   }
-  return covered;
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2,popcnt"))) int AddCoverageEightAtATime(int* counts, TPixel* mask,
-                                                                   int count, int delta) {
+__attribute__((target("avx2,popcnt,bmi,lzcnt"))) void AddCoverageEightAtATime(int* counts,
+                                                                              TPixel* mask,
+                                                                              int count, int delta,
+                                                                              TAdded& added) {
   const __m256i zero = _mm256_setzero_si256(), add = _mm256_set1_epi32(delta);
-  int covered = 0, x = 0;
+  int x = 0;
   for (; x + 8 <= count; x += 8) {
     const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(counts + x));
     const __m256i after = _mm256_add_epi32(before, add);
     const __m256i inside = _mm256_cmpgt_epi32(after, zero);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(counts + x), after);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(mask + x), inside);
-    covered += __builtin_popcount(unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(inside)))) -
-               __builtin_popcount(unsigned(
-                   _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(before, zero)))));
+    const unsigned now = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(inside)));
+    const unsigned was =
+        unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(before, zero))));
+    if (now == was) continue;
+    added.Covered += __builtin_popcount(now) - __builtin_popcount(was);
+    const unsigned changed = now ^ was;
+    added.Changed(x + __builtin_ctz(changed), x + 32 - __builtin_clz(changed));
   }
-  return covered + AddCoveragePortably(counts, mask, x, count, delta);
+  AddCoveragePortably(counts, mask, x, count, delta, added);
 }
 
 bool CanAddEightAtATime() {
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                              __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt");
   return hasAvx2;
 }
 #else
-int AddCoverageEightAtATime(int* counts, TPixel* mask, int count, int delta) {
-  return AddCoveragePortably(counts, mask, 0, count, delta);
+void AddCoverageEightAtATime(int* counts, TPixel* mask, int count, int delta, TAdded& added) {
+  AddCoveragePortably(counts, mask, 0, count, delta, added);
 }
 bool CanAddEightAtATime() {
   return false;
@@ -102,14 +121,14 @@ class TCoverage {
   int NextRow() const { return FNext < FEdges.size() ? FEdges[FNext].Row : INT_MAX; }
 
   // Applies the rectangles that begin or end at row y, calling
-  // changed(left, right) for the columns each touches.
+  // changed(left, right) for the columns whose mask each changes.
   template <class FChanged>
   void Advance(int y, FChanged&& changed) {
     for (; FNext < FEdges.size() && FEdges[FNext].Row <= y; ++FNext) {
       const TEdge& e = FEdges[FNext];
       if (e.Left == e.Right) continue;
-      Apply(e.Left, e.Right, e.Delta);
-      changed(e.Left, e.Right);
+      const TAdded added = Apply(e.Left, e.Right, e.Delta);
+      if (added.First < added.End) changed(e.Left + added.First, e.Left + added.End);
     }
   }
 
@@ -157,11 +176,16 @@ class TCoverage {
     }
   }
 
-  void Apply(int left, int right, int delta) {
+  TAdded Apply(int left, int right, int delta) {
     int* counts = FCounts.data() + left;
     TPixel* mask = FMask.data() + left;
-    FCovered += FEightAtATime ? AddCoverageEightAtATime(counts, mask, right - left, delta)
-                              : AddCoveragePortably(counts, mask, 0, right - left, delta);
+    TAdded added;
+    if (FEightAtATime)
+      AddCoverageEightAtATime(counts, mask, right - left, delta, added);
+    else
+      AddCoveragePortably(counts, mask, 0, right - left, delta, added);
+    FCovered += added.Covered;
+    return added;
   }
 
   std::vector<int> FCounts;
