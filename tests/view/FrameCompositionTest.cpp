@@ -46,7 +46,8 @@ TEST(ComposeFrame, ProgressZeroIsTheSnapshotAndHundredTheNewPicture) {
 // procedure give, which a BeforeNewFrame hook asks for. The frames start
 // from leftovers, and the two pictures differ in every byte, so a pixel the
 // drawing neither wrote nor left to the snapshot shows. Widths of 4n + 1
-// pixels reach both the four-at-a-time and the single-pixel paths.
+// pixels reach both the four-at-a-time and the single-pixel paths. Both
+// compositions draw as many numbers from the shared generator.
 TEST(ComposeFrame, EveryStyleComposesTheFrameOfTheSnapshotCopyAndItsDrawing) {
   const auto picture = DistinctPicture;
   const struct { int w, h, progressStep; } sizes[] = {{9, 5, 1}, {40, 30, 1}, {101, 67, 3}};
@@ -63,9 +64,10 @@ TEST(ComposeFrame, EveryStyleComposesTheFrameOfTheSnapshotCopyAndItsDrawing) {
           TBitmap copied = test::FilledPicture(size.w, size.h, 0x12345678);
           RandomSeed = 7;
           ComposeFrame(direct, snapshot, image, style, step, progress);
+          const auto drawn = RandomSeed;  // both draw as many random numbers
           RandomSeed = 7;
           ComposeFrame(copied, snapshot, image, style, step, progress, copyFirst);
-          if (!test::SameBitmap(direct, copied) && differing++ == 0)
+          if ((!test::SameBitmap(direct, copied) || RandomSeed != drawn) && differing++ == 0)
             ADD_FAILURE() << "style " << style << ", " << size.w << " x " << size.h << ", step "
                           << step << ", progress " << progress;
         }
