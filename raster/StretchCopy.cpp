@@ -190,11 +190,68 @@ bool CanCopyColumnsEightAtATime() {
   static const bool hasAvx2 = __builtin_cpu_supports("avx2");
   return hasAvx2;
 }
+
+// The same sixteen columns at a time where the processor has 512-bit
+// registers, whose two-register shuffle picks sixteen lanes out of 32
+// pixels at once: a magnification is one load and a shuffle, a shrink to
+// no less than a half two loads and one shuffle, one to a quarter four
+// loads, two shuffles and a blend. The
+// shrinking styles spend most of their frame here. (GCC 12 takes the
+// intrinsics' own undefined start values for uninitialised variables.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx512f"))) int CopyColumnsSixteenAtATime(TPixel* out, const TPixel* src,
+                                                                 const int* map, int width,
+                                                                 int readable,
+                                                                 const TPixel* ahead) {
+  const __m512i one = _mm512_set1_epi32(16), two = _mm512_set1_epi32(32),
+                four = _mm512_set1_epi32(64);
+  int i = 0;
+  for (; i + 16 <= width; i += 16) {
+    const int base = map[i];
+    const __m512i near = _mm512_sub_epi32(_mm512_loadu_si512(map + i), _mm512_set1_epi32(base));
+    if (base + 16 <= readable && _mm512_cmplt_epu32_mask(near, one) == 0xFFFF) {
+      if (ahead) __builtin_prefetch(ahead + base);
+      _mm512_storeu_si512(out + i, _mm512_permutexvar_epi32(near, _mm512_loadu_si512(src + base)));
+    } else if (base + 32 <= readable && _mm512_cmplt_epu32_mask(near, two) == 0xFFFF) {
+      if (ahead) __builtin_prefetch(ahead + base);
+      _mm512_storeu_si512(out + i, _mm512_permutex2var_epi32(_mm512_loadu_si512(src + base), near,
+                                                             _mm512_loadu_si512(src + base + 16)));
+    } else if (base + 64 <= readable && _mm512_cmplt_epu32_mask(near, four) == 0xFFFF) {
+      if (ahead) {
+        __builtin_prefetch(ahead + base);
+        __builtin_prefetch(ahead + base + 32);
+      }
+      // The shuffles take the index's low five bits; bit 5 picks the half.
+      const __m512i first = _mm512_permutex2var_epi32(_mm512_loadu_si512(src + base), near,
+                                                      _mm512_loadu_si512(src + base + 16));
+      const __m512i second = _mm512_permutex2var_epi32(_mm512_loadu_si512(src + base + 32), near,
+                                                       _mm512_loadu_si512(src + base + 48));
+      _mm512_storeu_si512(
+          out + i, _mm512_mask_blend_epi32(_mm512_test_epi32_mask(near, two), first, second));
+    } else {
+      break;  // the eight-at-a-time loop goes on from here
+    }
+  }
+  return i;
+}
+#pragma GCC diagnostic pop
+
+bool CanCopyColumnsSixteenAtATime() {
+  static const bool hasAvx512 = __builtin_cpu_supports("avx512f");
+  return hasAvx512;
+}
 #else
 int CopyColumnsEightAtATime(TPixel*, const TPixel*, const int*, int, int, const TPixel*) {
   return 0;
 }
 bool CanCopyColumnsEightAtATime() {
+  return false;
+}
+int CopyColumnsSixteenAtATime(TPixel*, const TPixel*, const int*, int, int, const TPixel*) {
+  return 0;
+}
+bool CanCopyColumnsSixteenAtATime() {
   return false;
 }
 #endif
@@ -217,6 +274,7 @@ void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan&
       columns[size_t(x - plan.Area.Left)] = plan.Cols.SourceOf(x) - source.Left;
   }
   const bool eightAtATime = !shiftColumns && CanCopyColumnsEightAtATime();
+  const bool sixteenAtATime = !shiftColumns && CanCopyColumnsSixteenAtATime();
   const auto copyRun = [&](TPixel* dst, const TPixel* src, const TPixel* ahead, const TRect& box) {
     if (shiftColumns) {
       // memmove: within one row the run may overlap its source.
@@ -231,7 +289,10 @@ void CopyMapped(TBitmap& dest, const std::vector<TRect>& boxes, const TCopyPlan&
     const int* map = columns.data() + (left - plan.Area.Left);
     TPixel* out = dst + left;
     if (order.ColumnsForward) {
-      int i = eightAtATime ? CopyColumnsEightAtATime(out, src, map, width, source.Width, ahead) : 0;
+      int i =
+          sixteenAtATime ? CopyColumnsSixteenAtATime(out, src, map, width, source.Width, ahead) : 0;
+      if (eightAtATime)
+        i += CopyColumnsEightAtATime(out + i, src, map + i, width - i, source.Width, ahead);
       for (; i < width; ++i) out[i] = src[map[i]];
     } else {
       for (int i = width - 1; i >= 0; --i) out[i] = src[map[i]];
