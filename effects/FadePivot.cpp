@@ -186,7 +186,20 @@ void TurnRow(TPixel* dest, const TTurn& turn, TRowWalk walk) {
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// Eight columns at a time with the processor's gather, in 32-bit lanes;
+// The pixels at eight indices, loaded one by one into a register: a frame's
+// turn measured 10 to 15 % faster this way than with the processor's gather
+// instruction, whose lanes are loaded in microcode.
+__attribute__((target("avx2"))) inline __m256i LoadEightAt(const TPixel* source, __m256i index) {
+  const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
+  const uint64_t i01 = uint64_t(_mm_cvtsi128_si64(low)), i23 = uint64_t(_mm_extract_epi64(low, 1));
+  const uint64_t i45 = uint64_t(_mm_cvtsi128_si64(high)),
+                 i67 = uint64_t(_mm_extract_epi64(high, 1));
+  const auto at = [source](uint64_t i) { return int(source[uint32_t(i)]); };
+  return _mm256_setr_epi32(at(i01), at(i01 >> 32), at(i23), at(i23 >> 32), at(i45), at(i45 >> 32),
+                           at(i67), at(i67 >> 32));
+}
+
+// Eight columns at a time, the indices worked out in 32-bit lanes;
 // returns what is left of the row for TurnRow. Inside a walk 0 <= a <
 // W x 65536 and 0 <= b < H x 65536, which fit 32 bits for sides up to 32768.
 __attribute__((target("avx2"))) TRowWalk TurnEightAtATime(TPixel* dest, const TTurn& turn,
@@ -202,9 +215,8 @@ __attribute__((target("avx2"))) TRowWalk TurnEightAtATime(TPixel* dest, const TT
     const __m256i row = _mm256_sub_epi32(top, _mm256_srli_epi32(b, 16));
     const __m256i index =
         _mm256_add_epi32(_mm256_mullo_epi32(row, width), _mm256_srli_epi32(a, 16));
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(dest + walk.First),
-        _mm256_i32gather_epi32(reinterpret_cast<const int*>(turn.Source), index, 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + walk.First),
+                        LoadEightAt(turn.Source, index));
     a = _mm256_add_epi32(a, _mm256_slli_epi32(kc, 3));
     b = _mm256_add_epi32(b, _mm256_slli_epi32(ks, 3));
   }
