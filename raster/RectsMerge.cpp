@@ -44,10 +44,9 @@ void AddCoveragePortably(int* counts, TPixel* mask, int from, int count, int del
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2,popcnt,bmi,lzcnt"))) void AddCoverageEightAtATime(int* counts,
-                                                                              TPixel* mask,
-                                                                              int count, int delta,
-                                                                              TAdded& added) {
+__attribute__((target("avx2,popcnt"))) void AddCoverageEightAtATime(int* counts, TPixel* mask,
+                                                                    int count, int delta,
+                                                                    TAdded& added) {
   const __m256i zero = _mm256_setzero_si256(), add = _mm256_set1_epi32(delta);
   int x = 0;
   for (; x + 8 <= count; x += 8) {
@@ -68,8 +67,7 @@ __attribute__((target("avx2,popcnt,bmi,lzcnt"))) void AddCoverageEightAtATime(in
 }
 
 bool CanAddEightAtATime() {
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-                              __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt");
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
   return hasAvx2;
 }
 #else

@@ -198,8 +198,10 @@ bool CanCopyColumnsEightAtATime() {
 // loads, two shuffles and a blend. The
 // shrinking styles spend most of their frame here. (GCC 12 takes the
 // intrinsics' own undefined start values for uninitialised variables.)
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 __attribute__((target("avx512f"))) int CopyColumnsSixteenAtATime(TPixel* out, const TPixel* src,
                                                                  const int* map, int width,
                                                                  int readable,
@@ -235,7 +237,9 @@ __attribute__((target("avx512f"))) int CopyColumnsSixteenAtATime(TPixel* out, co
   }
   return i;
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 bool CanCopyColumnsSixteenAtATime() {
   static const bool hasAvx512 = __builtin_cpu_supports("avx512f");
