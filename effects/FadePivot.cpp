@@ -171,6 +171,11 @@ struct TTurn {
   // themselves: GCC takes a helper around it for one without effects and
   // drops the call.
   static constexpr int64_t RowsAhead = 4;
+  // About how far the source of the pixel RowsAhead rows below lies from
+  // this pixel's, in Source's pixels.
+  int64_t AheadOffset() const {
+    return ((RowsAhead * Kc + 32768) >> 16) * W + ((RowsAhead * Ks + 32768) >> 16);
+  }
   const TPixel* Ahead(int64_t a, int64_t b) const {
     const int64_t index = SourceIndex(a + RowsAhead * Ks, b - RowsAhead * Kc);
     return Source + std::clamp<int64_t>(index, 0, W * H - 1);
@@ -209,12 +214,16 @@ __attribute__((target("avx2"))) TRowWalk TurnEightAtATime(TPixel* dest, const TT
   const __m256i width = _mm256_set1_epi32(int(turn.W)), top = _mm256_set1_epi32(int(turn.H - 1));
   __m256i a = _mm256_add_epi32(_mm256_set1_epi32(int(walk.A)), _mm256_mullo_epi32(lane, kc));
   __m256i b = _mm256_add_epi32(_mm256_set1_epi32(int(walk.B)), _mm256_mullo_epi32(lane, ks));
+  const int64_t ahead = turn.AheadOffset(), last = turn.W * turn.H - 1;
   for (; walk.First + 7 <= walk.Last;
        walk.First += 8, walk.A += 8 * turn.Kc, walk.B += 8 * turn.Ks) {
-    __builtin_prefetch(turn.Ahead(walk.A, walk.B));
     const __m256i row = _mm256_sub_epi32(top, _mm256_srli_epi32(b, 16));
     const __m256i index =
         _mm256_add_epi32(_mm256_mullo_epi32(row, width), _mm256_srli_epi32(a, 16));
+    // Near enough to the exact source RowsAhead rows below, and a few
+    // instructions where that one takes a dozen.
+    __builtin_prefetch(turn.Source +
+                       std::clamp<int64_t>(_mm256_cvtsi256_si32(index) + ahead, 0, last));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + walk.First),
                         LoadEightAt(turn.Source, index));
     a = _mm256_add_epi32(a, _mm256_slli_epi32(kc, 3));
