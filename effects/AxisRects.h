@@ -41,9 +41,6 @@ class TAxisRects {
   void Reserve(int count) { FRects.reserve(size_t(std::max(count, 0))); }
 
   TRegion Region() const { return TRegion::FromRects(FRects); }
-  // The same region, for thousands of rectangles that overlap their
-  // neighbours (see TRegion::FromRectsBySweep).
-  TRegion RegionBySweep() const { return TRegion::FromRectsBySweep(FRects); }
 
  private:
   std::vector<TRect> FRects;

@@ -77,6 +77,13 @@ void CopyPixels(TBitmap& Display, const TBitmap& Image, const TRect& rect) {
               Display.RowPixels(y) + rect.Left);
 }
 
+// The shred grid's cells along each side for a frame's S. S is 0 when the
+// longer side times Step is below 45; the grid then has a single cell, as
+// for an S of 1.
+int GridCells(int S) {
+  return std::max(1, S > 1 ? S / 2 : S);
+}
+
 // Pixels left to right - 1 of a row.
 inline void CopyRun(TPixel* out, const TPixel* from, int left, int right) {
   if (left < right) CopyPixelRun(out + left, from + left, right - left);
@@ -149,9 +156,7 @@ void StarburstClockwiseFromCenter(TBitmap& Display, const TBitmap& Image, const 
 void TriangularShredToTopLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                               int Progress) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  // S is 0 when the longer side times Step is below 45; the grid then has a
-  // single cell, as for an S of 1.
-  const int n = std::max(1, S > 1 ? S / 2 : S);
+  const int n = GridCells(S);
   // A frame has thousands of runs (a picture row crosses every column of the
   // grid). They are written straight into Display: a clip region of that many
   // rectangles costs more to build and draw through than the pixels it copies.
@@ -166,7 +171,7 @@ bool TriangularShredToTopLeftInto(TBitmap& Frame, const TBitmap& Snapshot, const
       Image.Height() != h || R != Frame.BoundsRect())
     return false;
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  const int n = std::max(1, S > 1 ? S / 2 : S);
+  const int n = GridCells(S);
   Frame.Canvas().NoteDrawn(Frame.BoundsRect());
   // Each row once, in memory order: the snapshot in the gaps between the
   // runs of its band, the new picture on them.
