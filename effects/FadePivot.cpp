@@ -191,9 +191,7 @@ void TurnRow(TPixel* dest, const TTurn& turn, TRowWalk walk) {
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The pixels at eight indices, loaded one by one into a register: a frame's
-// turn measured 10 to 15 % faster this way than with the processor's gather
-// instruction, whose lanes are loaded in microcode.
+// The pixels at eight indices, loaded one by one into a register.
 __attribute__((target("avx2"))) inline __m256i LoadEightAt(const TPixel* source, __m256i index) {
   const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
   const uint64_t i01 = uint64_t(_mm_cvtsi128_si64(low)), i23 = uint64_t(_mm_extract_epi64(low, 1));
@@ -204,9 +202,24 @@ __attribute__((target("avx2"))) inline __m256i LoadEightAt(const TPixel* source,
                            at(i67), at(i67 >> 32));
 }
 
-// Eight columns at a time, the indices worked out in 32-bit lanes;
-// returns what is left of the row for TurnRow. Inside a walk 0 <= a <
-// W x 65536 and 0 <= b < H x 65536, which fit 32 bits for sides up to 32768.
+// The same with the processor's gather instruction.
+__attribute__((target("avx2"))) inline __m256i GatherEightAt(const TPixel* source, __m256i index) {
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(source), index, 4);
+}
+
+// Whether the gather instruction beats eight loads. A frame's turn
+// measured 15 to 20 % faster with it on an Intel Xeon, and 10 to 15 %
+// slower on an AMD EPYC, whose gather loads its lanes in microcode.
+bool GatherIsFast() {
+  static const bool intel = __builtin_cpu_is("intel");
+  return intel;
+}
+
+// Eight columns at a time, the indices worked out in 32-bit lanes and the
+// pixels loaded by Load; returns what is left of the row for TurnRow.
+// Inside a walk 0 <= a < W x 65536 and 0 <= b < H x 65536, which fit 32
+// bits for sides up to 32768.
+template <__m256i (*Load)(const TPixel*, __m256i)>
 __attribute__((target("avx2"))) TRowWalk TurnEightAtATime(TPixel* dest, const TTurn& turn,
                                                           TRowWalk walk) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -224,12 +237,16 @@ __attribute__((target("avx2"))) TRowWalk TurnEightAtATime(TPixel* dest, const TT
     // instructions where that one takes a dozen.
     __builtin_prefetch(turn.Source +
                        std::clamp<int64_t>(_mm256_cvtsi256_si32(index) + ahead, 0, last));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + walk.First),
-                        LoadEightAt(turn.Source, index));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + walk.First), Load(turn.Source, index));
     a = _mm256_add_epi32(a, _mm256_slli_epi32(kc, 3));
     b = _mm256_add_epi32(b, _mm256_slli_epi32(ks, 3));
   }
   return walk;
+}
+
+TRowWalk TurnEightAtATime(TPixel* dest, const TTurn& turn, TRowWalk walk) {
+  return GatherIsFast() ? TurnEightAtATime<GatherEightAt>(dest, turn, walk)
+                        : TurnEightAtATime<LoadEightAt>(dest, turn, walk);
 }
 
 bool CanTurnEightAtATime(const TTurn& turn) {
