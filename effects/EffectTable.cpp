@@ -89,8 +89,8 @@ const std::array<TEffect, EffectCount + 1> EffectTable = {{
     {"Reveal out from centre", RevealOutFromCentre},  // 53
     {"Reveal in to centre", RevealInToCentre},  // 54
     {"Quarters Reveal in to middle", QuartersRevealInToMiddle},  // 55
-    {"Quarters Expand to middle", QuartersExpandToMiddle, false, nullptr, false, Fragmented},  // 56
-    {"Quarters Slide in to middle", QuartersSlideInToMiddle, false, nullptr, false, Fragmented},  // 57
+    {"Quarters Expand to middle", QuartersExpandToMiddle},  // 56
+    {"Quarters Slide in to middle", QuartersSlideInToMiddle},  // 57
     {"Curved Reveal from left", CurvedRevealFromLeft},  // 58
     {"Curved Reveal from right", CurvedRevealFromRight},  // 59
     {"Bars in from right", BarsInFromRight},  // 60
