@@ -77,7 +77,11 @@ struct TSourceView {
   size_t Stride;
   int Left;
   int Top;
-  int Width;  // of the readable area
+  // Pixels that may be read from Base along each row. The column loops
+  // load whole blocks, lanes they do not use included, so this reaches to
+  // the end of the row where the area lies within a row of the bitmap: a
+  // magnification's last blocks then load as the others do.
+  int Width;
 
   const TPixel* Row(int y) const { return Base + size_t(y - Top) * Stride; }
 };
@@ -376,7 +380,8 @@ void TCanvas::StretchCopy(const TRect& dest, const TCanvas& sourceCanvas, const 
   const TRect read{std::min(s0, s1), std::min(t0, t1), std::max(s0, s1) + 1, std::max(t0, t1) + 1};
 
   const TSourceView direct{source.Pixels() + size_t(read.Top) * size_t(source.Width()) + read.Left,
-                           size_t(source.Width()), read.Left, read.Top, read.Width()};
+                           size_t(source.Width()), read.Left, read.Top,
+                           source.Width() - read.Left};
   TRect overlap;
   if (&source != FBitmap || !IntersectRect(overlap, read, plan.Area)) {
     CopyMapped(*FBitmap, boxes, plan, direct, {});
