@@ -178,10 +178,11 @@ std::shared_ptr<TBitmap> TCustomTransitionView::ReusedBitmap(std::shared_ptr<TBi
 }
 
 void TCustomTransitionView::PrepareFrames() {
-  SettleBuffer();
   FPicWidth = FPicture.Width();
   FPicHeight = FPicture.Height();
-  if (FFrame.Width() != FPicWidth || FFrame.Height() != FPicHeight) {
+  const bool frameKept = FFrame.Width() == FPicWidth && FFrame.Height() == FPicHeight;
+  if (!frameKept) {
+    SettleBuffer();  // the screen may show the frame about to be cleared
     TCanvasLock frameLock(FFrame.Canvas());
     FFrame.SetSize(FPicWidth, FPicHeight);
   }
@@ -191,20 +192,26 @@ void TCustomTransitionView::PrepareFrames() {
   FSnapshot = ReusedBitmap(FSpareSnapshot);
   {
     TCanvasLock bufferLock(FBuffer.Canvas());
-    if (FNeverPainted || !FOverDraw) PaintBackground(FBuffer.Canvas(), client);
-    // What the copy leaves, outside the buffer, is black.
-    TRect inside;
-    if (!IntersectRect(inside, source, FBuffer.BoundsRect()) || inside != source) {
-      FSnapshot->Canvas().SetBrushColor(clBlack);
-      FSnapshot->Canvas().FillRect(FSnapshot->BoundsRect());
-    }
-    FSnapshot->Canvas().StretchCopy(FSnapshot->BoundsRect(), FBuffer.Canvas(), source);
-  }
-  {
-    // Until the first step the frame is what the run starts from, so that a
-    // paint in between shows the snapshot rather than a blank or stale frame.
     TCanvasLock frameLock(FFrame.Canvas());
-    FFrame.Canvas().DrawBitmap(0, 0, *FSnapshot);
+    if (frameKept && ScreenShowsFrameOver(source)) {
+      // The frame is what the run starts from already, and the screen goes
+      // on showing it; the buffer settles before the first step.
+      FSnapshot->Canvas().DrawBitmap(0, 0, FFrame);
+    } else {
+      SettleBuffer();
+      if (FNeverPainted || !FOverDraw) PaintBackground(FBuffer.Canvas(), client);
+      // What the copy leaves, outside the buffer, is black.
+      TRect inside;
+      if (!IntersectRect(inside, source, FBuffer.BoundsRect()) || inside != source) {
+        FSnapshot->Canvas().SetBrushColor(clBlack);
+        FSnapshot->Canvas().FillRect(FSnapshot->BoundsRect());
+      }
+      FSnapshot->Canvas().StretchCopy(FSnapshot->BoundsRect(), FBuffer.Canvas(), source);
+      // Until the first step the frame is what the run starts from, so that
+      // a paint in between shows the snapshot rather than a blank or stale
+      // frame.
+      FFrame.Canvas().DrawBitmap(0, 0, *FSnapshot);
+    }
     FHistory.Forget();
   }
   const TGraphic& graphic = *FPicture.Graphic();
@@ -463,6 +470,13 @@ void TCustomTransitionView::KeepSurfaceApart() {
 TWinControl::TSurfaceOverlay TCustomTransitionView::SurfaceOverlay() {
   TCanvasLock bufferLock(FBuffer.Canvas());
   return {FFrameOnly, &FFrame, FFrameOnlyAt};
+}
+
+bool TCustomTransitionView::ScreenShowsFrameOver(const TRect& source) const {
+  TCanvasLock bufferLock(FBuffer.Canvas());
+  return FOverDraw && !FNeverPainted && !FSurfaceApart && source.Width() == FFrame.Width() &&
+         source.Height() == FFrame.Height() && TPoint{source.Left, source.Top} == FFrameOnlyAt &&
+         (TRegion(source) - FFrameOnly).IsEmpty();
 }
 
 void TCustomTransitionView::SettleBuffer() {

@@ -165,6 +165,10 @@ class TCustomTransitionView : public TCustomControl {
   void AnimateDone();
   void RefuseWhileComposing(const char* operation) const;
   void SettleBuffer();
+  // Whether the screen shows the frame itself, unscaled, over all of
+  // source, and what a run starts from over it is the frame: the buffer
+  // would take it from there.
+  bool ScreenShowsFrameOver(const TRect& source) const;
   bool CanInvalidateWhole() const { return !FFrame.Empty() && !FPainting; }
 
   TPicture FPicture;
