@@ -380,8 +380,7 @@ void TCanvas::StretchCopy(const TRect& dest, const TCanvas& sourceCanvas, const 
   const TRect read{std::min(s0, s1), std::min(t0, t1), std::max(s0, s1) + 1, std::max(t0, t1) + 1};
 
   const TSourceView direct{source.Pixels() + size_t(read.Top) * size_t(source.Width()) + read.Left,
-                           size_t(source.Width()), read.Left, read.Top,
-                           source.Width() - read.Left};
+                           size_t(source.Width()), read.Left, read.Top, source.Width() - read.Left};
   TRect overlap;
   if (&source != FBitmap || !IntersectRect(overlap, read, plan.Area)) {
     CopyMapped(*FBitmap, boxes, plan, direct, {});
