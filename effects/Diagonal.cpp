@@ -70,13 +70,6 @@ void ForEachShredGridRun(int n, int cellWidth, int cellHeight, int x, int y, con
   }
 }
 
-// The pixels of rect, which lies inside both pictures, from Image into Display.
-void CopyPixels(TBitmap& Display, const TBitmap& Image, const TRect& rect) {
-  for (int y = rect.Top; y < rect.Bottom; ++y)
-    std::copy(Image.RowPixels(y) + rect.Left, Image.RowPixels(y) + rect.Right,
-              Display.RowPixels(y) + rect.Left);
-}
-
 // The shred grid's cells along each side for a frame's S. S is 0 when the
 // longer side times Step is below 45; the grid then has a single cell, as
 // for an S of 1.
@@ -87,6 +80,12 @@ int GridCells(int S) {
 // Pixels left to right - 1 of a row.
 inline void CopyRun(TPixel* out, const TPixel* from, int left, int right) {
   if (left < right) CopyPixelRun(out + left, from + left, right - left);
+}
+
+// The pixels of rect, which lies inside both pictures, from Image into Display.
+void CopyPixels(TBitmap& Display, const TBitmap& Image, const TRect& rect) {
+  for (int y = rect.Top; y < rect.Bottom; ++y)
+    CopyRun(Display.RowPixels(y), Image.RowPixels(y), rect.Left, rect.Right);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "raster/MergeChecks.h"
 #include "raster/RowSelect.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -194,12 +195,6 @@ class TCoverage {
   bool FEightAtATime = CanAddEightAtATime();
 };
 
-void RequireOneSize(const TBitmap& Dest, const TBitmap& Outside, const TBitmap& Inside) {
-  const int w = Dest.Width(), h = Dest.Height();
-  if (Outside.Width() != w || Outside.Height() != h || Inside.Width() != w || Inside.Height() != h)
-    throw ERasterError("Bitmaps of different sizes cannot be merged");
-}
-
 // Columns are compared in blocks of a few cache lines: a row is written
 // block by block where the two unions differ.
 constexpr int BlockShift = 5;
@@ -231,9 +226,7 @@ void MergeThroughRects(TBitmap& Dest, const TBitmap& Outside, const TBitmap& Ins
 
 void UpdateThroughRects(TBitmap& Dest, const TBitmap& Outside, const TBitmap& Inside,
                         std::span<const TRect> was, std::span<const TRect> now) {
-  RequireOneSize(Dest, Outside, Inside);
-  if (&Dest == &Outside || &Dest == &Inside)
-    throw ERasterError("A merge cannot be updated in one of its pictures");
+  RequireUpdatable(Dest, Outside, Inside);
   const int w = Dest.Width(), h = Dest.Height();
   TCoverage before(was, w, h), after(now, w, h);
   std::vector<uint8_t> differs(size_t((w + BlockPixels - 1) / BlockPixels), 0);

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <vector>
 
+#include "raster/MergeChecks.h"
 #include "raster/RowSelect.h"
 
 namespace vemlo {
 
 void MergeThroughRegion(TBitmap& Dest, const TBitmap& Outside, const TBitmap& Inside,
                         const TRegion& region) {
+  RequireOneSize(Dest, Outside, Inside);
   const int w = Dest.Width(), h = Dest.Height();
-  if (Outside.Width() != w || Outside.Height() != h || Inside.Width() != w || Inside.Height() != h)
-    throw ERasterError("Bitmaps of different sizes cannot be merged");
   std::vector<TPixel> mask(static_cast<size_t>(w));
   int done = 0;  // rows above are written
   const auto copyOutside = [&](int until) {

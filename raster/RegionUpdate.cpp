@@ -4,6 +4,7 @@
 #include <climits>
 #include <vector>
 
+#include "raster/MergeChecks.h"
 #include "raster/PixelRun.h"
 
 namespace vemlo {
@@ -109,11 +110,8 @@ void ChangedRuns(const TBands::TBand& was, const TBands::TBand& now, int width,
 
 void UpdateThroughRegions(TBitmap& Dest, const TBitmap& Outside, const TBitmap& Inside,
                           const TRegion& was, const TRegion& now) {
+  RequireUpdatable(Dest, Outside, Inside);
   const int w = Dest.Width(), h = Dest.Height();
-  if (Outside.Width() != w || Outside.Height() != h || Inside.Width() != w || Inside.Height() != h)
-    throw ERasterError("Bitmaps of different sizes cannot be merged");
-  if (&Dest == &Outside || &Dest == &Inside)
-    throw ERasterError("A merge cannot be updated in one of its pictures");
   TBands wasBands(was), nowBands(now);
   std::vector<TRun> runs;
   int y = 0;

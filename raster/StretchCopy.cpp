@@ -199,9 +199,9 @@ bool CanCopyColumnsEightAtATime() {
 // registers, whose two-register shuffle picks sixteen lanes out of 32
 // pixels at once: a magnification is one load and a shuffle, a shrink to
 // no less than a half two loads and one shuffle, one to a quarter four
-// loads, two shuffles and a blend. The
-// shrinking styles spend most of their frame here. (GCC 12 takes the
-// intrinsics' own undefined start values for uninitialised variables.)
+// loads, two shuffles and a blend. The shrinking styles spend most of their
+// frame here. (GCC 12 takes the intrinsics' own undefined start values for
+// uninitialised variables.)
 #if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
