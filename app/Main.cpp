@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
     }
     using TDisplayKind = vemlo::TApplication::TDisplayKind;
     vemlo::TApplication application(options.Screensaver() ? TDisplayKind::X11 : TDisplayKind::Any);
+    // Nobody can answer a box over a blanked or locked screen: errors go to
+    // standard error alone.
+    if (options.Screensaver()) application.ShowBox = nullptr;
     vemlo::TSlideshowSetup setup = vemlo::TSlideshowSetup::Defaults();
     setup.Options = options;
     application.CreateForm<vemlo::TForm1>(std::move(setup));

@@ -81,13 +81,6 @@ void ShowSdlBox(const TApplication::TBox& box) {
     throw std::runtime_error(std::string("the message box could not be shown: ") + SDL_GetError());
 }
 
-// Counts a HandleMessage under way while it lives.
-struct TLoopLevel {
-  explicit TLoopLevel(int& depth) : Depth(depth) { ++Depth; }
-  ~TLoopLevel() { --Depth; }
-  int& Depth;
-};
-
 }  // namespace
 
 std::string TApplication::TitleFromExecutable(const std::string& path) {
@@ -159,6 +152,7 @@ TApplication::TApplication(TDisplayKind display) {
 
 TApplication::~TApplication() {
   // An open box first: it may still raise the main form's window when it goes.
+  FStartupBoxes.clear();
   FBoxes.reset();
   // Forms next (they may still post or send while they go), newest first.
   while (!FOwnedForms.empty()) FOwnedForms.pop_back();
@@ -214,7 +208,7 @@ void TApplication::ProcessMessages() {
 }
 
 bool TApplication::HandleMessage(bool wait, int maxWaitMs) {
-  const TLoopLevel level(FLoopDepth);
+  if (!FStartupBoxes.empty() && (!FMainForm || FMainForm->WindowShown())) PostStartupBoxes();
   TMessage msg;
   if (!TakeMessage(msg)) {
     if (wait) {
@@ -408,19 +402,30 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
     OnMessageBox(text, caption, kind);
     return;
   }
-  if (!ShowBox) return;
-  TBox box{text, caption, kind,
-           FMainForm && FMainForm->WindowShown() ? FMainForm->Window() : nullptr};
-  if (FLoopDepth == 0 || !FBoxes) {
-    // No loop to keep going: start-up waits for the answer.
-    try {
-      ShowBox(box);
-    } catch (const std::exception& e) {
-      std::cerr << "(" << e.what() << ")" << std::endl;
-    }
+  if (!ShowBox || !FBoxes) return;
+  TBox box{text, caption, kind, nullptr};
+  // Waited for here, in the main form's OnCreate, a box would keep the loop
+  // from running, and so a termination signal from being handled, until
+  // somebody answers it; shown before the main form, it could end up under
+  // the form's window.
+  if (FMainForm && !FMainForm->WindowShown()) {
+    FStartupBoxes.push_back(std::move(box));
     return;
   }
-  FBoxes->Post(caption + '\n' + text, [show = ShowBox, box = std::move(box)] { show(box); });
+  PostBox(std::move(box));
+}
+
+void TApplication::PostBox(TBox box) {
+  if (FMainForm && FMainForm->WindowShown()) box.Parent = FMainForm->Window();
+  const std::string key = box.Caption + '\n' + box.Text;
+  FBoxes->Post(key, [show = ShowBox, box = std::move(box)] { show(box); });
+}
+
+void TApplication::PostStartupBoxes() {
+  std::vector<TBox> boxes;
+  boxes.swap(FStartupBoxes);
+  if (!ShowBox || !FBoxes) return;
+  for (TBox& box : boxes) PostBox(std::move(box));
 }
 
 }  // namespace vemlo

@@ -85,10 +85,13 @@ class TApplication : public TMessageTarget {
   void HandleException(std::exception_ptr error);
   void ShowException(const std::string& text);
   // A message box with one OK button. Its caption and text also go to
-  // standard error. Asked for while the loop handles a message, the box is
-  // shown by a helper thread, so that the loop keeps dispatching timer ticks
-  // and paints while it is open; before the loop runs (in a form's OnCreate)
-  // the caller waits for the answer. One box is open at a time.
+  // standard error. The box is shown by a helper thread, so that the loop
+  // keeps dispatching timer ticks, paints and termination signals while it
+  // is open; one asked for while the main form is not shown yet (in its
+  // OnCreate) waits until it is, so that it stands over the form's window.
+  // The caller never waits for the answer. One box is open at a time. A box
+  // of an application that ends without showing its main form, or asked for
+  // while the application goes, goes to standard error alone.
   enum class TBoxKind { Error, Warning, Information };
   void MessageBox(const std::string& text, const std::string& caption, TBoxKind kind);
   // Replaces every message box, for example in tests; called at once on the
@@ -96,7 +99,8 @@ class TApplication : public TMessageTarget {
   std::function<void(const std::string& text, const std::string& caption, TBoxKind kind)>
       OnMessageBox;
   // The box itself: shows one and returns when it is answered. SDL's box by
-  // default, which shows nothing where no display can show one.
+  // default, which shows nothing where no display can show one; none at all
+  // (standard error alone) when set to nullptr, as a screensaver does.
   struct TBox {
     std::string Text;
     std::string Caption;
@@ -105,7 +109,7 @@ class TApplication : public TMessageTarget {
   };
   std::function<void(const TBox& box)> ShowBox;
   // A box is open or waiting to be shown.
-  bool BoxOpen() const { return FBoxes && FBoxes->Busy(); }
+  bool BoxOpen() const { return !FStartupBoxes.empty() || (FBoxes && FBoxes->Busy()); }
 
   // Shows or hides the mouse cursor over the application's windows.
   static void ShowCursor(bool show);
@@ -138,10 +142,12 @@ class TApplication : public TMessageTarget {
   bool TakeTimer(TMessage& msg);
   int MillisecondsToNextTimer() const;
   TForm* FormOfWindow(uint32_t windowId) const;
+  void PostBox(TBox box);
+  void PostStartupBoxes();
 
   std::unique_ptr<TMessageBoxThread> FBoxes;
   std::unique_ptr<TSignalWatcher> FSignals;
-  int FLoopDepth = 0;  // how many HandleMessage calls are under way
+  std::vector<TBox> FStartupBoxes;  // asked for before the main form was shown
   std::string FTitle;
   std::vector<std::unique_ptr<TForm>> FOwnedForms;
   std::vector<TForm*> FForms;

@@ -185,6 +185,22 @@ kill -TERM "$saver"
 check "-root: SIGTERM ends it" wait_for 1000 ended "$saver"
 check "-root: its pictures deleted" test "$(pictures_left)" = 0
 
+# A picture that cannot be read: no box over the screensaver, whose screen
+# nobody can answer it on; its text goes to standard error, and the show
+# goes on.
+mkdir "$work/damaged"
+: >"$work/damaged/a.jpg"
+convert -size 774x600 xc:'#2080c0' "$work/damaged/b.png"
+start_saver damaged --root --folder "$work/damaged" --interval 1
+saver=$SAVER
+check "a damaged picture: the next one shows" wait_for 8000 fitted_in 0 0 1024 768
+check "a damaged picture: reported on standard error" \
+  grep -q "^vemlo-slideshow: JPEG error" "$work/stderr-damaged.txt"
+no_box() { ! find_message_box; }
+check "a damaged picture: no box" no_box
+kill -TERM "$saver"
+check "a damaged picture: SIGTERM ends it" wait_for 5000 ended "$saver"
+
 # A window that does not exist: one line on standard error, status 1.
 "$work/program/vemlo-slideshow" --window-id 0x7ffffff 2>"$work/stderr-none.txt"
 check "a window that does not exist: status 1" test $? = 1

@@ -6,7 +6,7 @@
 # open box; a second start ends without a window while the first keeps
 # running and keeps the keyboard; a key closes the slideshow within a second
 # and its sixteen pictures are gone. SIGTERM, SIGINT and SIGHUP close it as
-# the key does, an open error box included.
+# the key does, an open error box included, a box of the start-up too.
 set -uo pipefail
 binary=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
@@ -184,6 +184,65 @@ for signal in TERM INT HUP; do
   check "SIG$signal: the sixteen pictures are deleted" test -z "$(ls "$work/vemlo"/[01][0-9].jpg 2>/dev/null)"
   check "SIG$signal: no box stays" wait_for 3000 no_box
 done
+
+# A box of the start-up (here: the first picture of the list cannot be read)
+# waits for nobody: the window shows at once, the show goes on behind the
+# box, and a termination signal still closes the slideshow and deletes its
+# pictures.
+: >"$work/vemlo/00a.jpg"
+for signal in TERM INT HUP; do
+  set -m
+  "$work/vemlo-slideshow" 2>"$work/stderr-startup-$signal.txt" &
+  first=$!
+  set +m
+  check "start-up box, SIG$signal: the box is shown" wait_for 10000 find_message_box
+  check "start-up box, SIG$signal: over the slideshow's window" window_shown
+  [ "$signal" = TERM ] &&
+    check "start-up box: the show goes on behind it" wait_for 15000 shows_picture 01 "10 590"
+  t0=$(now_ms)
+  kill -s "$signal" "$first"
+  check "start-up box, SIG$signal: it ends" wait_for 5000 closed
+  echo "start-up box, SIG$signal: ended $(($(now_ms) - t0)) ms after the signal"
+  kill -KILL "$first" 2>/dev/null
+  wait "$first" 2>/dev/null
+  check "start-up box, SIG$signal: with status 0" test $? = 0
+  first=""
+  check "start-up box, SIG$signal: the sixteen pictures are deleted" \
+    test -z "$(ls "$work/vemlo"/[01][0-9].jpg 2>/dev/null)"
+  check "start-up box, SIG$signal: no box stays" wait_for 3000 no_box
+done
+rm -f "$work/vemlo/00a.jpg"
+
+# The same for a settings file that cannot be read.
+write_settings "8 seconds"
+set -m
+"$work/vemlo-slideshow" 2>"$work/stderr-settings.txt" &
+first=$!
+set +m
+check "settings box: the box is shown" wait_for 10000 find_message_box
+check "settings box: its text is on standard error" \
+  grep -qF "'8 seconds' is not a valid integer value" "$work/stderr-settings.txt"
+kill -TERM "$first"
+check "settings box: SIGTERM ends it" wait_for 5000 closed
+kill -KILL "$first" 2>/dev/null
+wait "$first" 2>/dev/null
+first=""
+check "settings box: no box stays" wait_for 3000 no_box
+
+# The X server goes while a box is open: the slideshow ends at once and says
+# so once (the box, a process of its own, loses the display too).
+write_settings 1
+: >"$work/vemlo/00a.jpg"
+"$work/vemlo-slideshow" 2>"$work/stderr-lost.txt" &
+first=$!
+check "display lost under a box: the box is shown" wait_for 10000 find_message_box
+stop_xvfb
+check "display lost under a box: the slideshow ends" wait_for 5000 closed
+check "display lost under a box: says so once" \
+  test "$(grep -cx "vemlo-slideshow: lost the X11 display" "$work/stderr-lost.txt")" = 1
+kill -KILL "$first" 2>/dev/null
+wait "$first" 2>/dev/null
+first=""
 
 if [ "$failures" -ne 0 ]; then
   echo "stderr of the slideshow:"; cat "$work/stderr.txt"

@@ -236,6 +236,50 @@ TEST(ApplicationRun, AQuitRequestedBeforeTheLoopShowsNoWindow) {
   }
 }
 
+// A form whose creation fails, as the slideshow's does on a settings file it
+// cannot read.
+class TFailingForm : public TForm {
+ public:
+  TFailingForm() {
+    OnCreate = [](TObject*) { throw std::runtime_error("settings broken"); };
+  }
+};
+
+TEST(ApplicationRun, ABoxOfTheMainFormsCreationWaitsForItsWindowAndNoSignalWaitsForTheBox) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const auto savedTerm = std::signal(SIGTERM, SIG_DFL);
+  const auto box = std::make_shared<TFakeBox>();
+  auto parent = std::make_shared<std::atomic<SDL_Window*>>(nullptr);
+  {
+    TApplication app;
+    app.ShowBox = [box, parent](const TApplication::TBox& b) {
+      *parent = b.Parent;
+      box->Show(b.Text);
+    };
+    TForm* form = app.CreateForm<TFailingForm>();
+    // The creation is over and nothing has been shown yet.
+    EXPECT_TRUE(box->Shown().empty());
+    EXPECT_TRUE(app.BoxOpen());
+    int closes = 0;
+    form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    TTimer timer;
+    timer.SetInterval(10);
+    bool raised = false;
+    int ticks = 0;
+    timer.OnTimer = [&](TObject*) {
+      if (!raised && box->Open()) raised = std::raise(SIGTERM) == 0;
+      if (++ticks == 1000) app.Terminate();  // no box came: the test has failed
+    };
+    app.Run();  // ends once the signal has closed the form
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(box->Shown(), std::vector<std::string>{"settings broken"});
+    EXPECT_EQ(parent->load(), form->Window());
+    box->Release();
+  }
+  std::signal(SIGTERM, savedTerm);
+}
+
 // The shell that started the tests may have left SIGINT or SIGHUP ignored;
 // here they start at their default.
 class SignalClose : public test::HeadlessApp, public ::testing::WithParamInterface<int> {
