@@ -10,24 +10,31 @@ check() {
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
 
-# Starts Xvfb on a free display with the given screen size; sets DISPLAY and
-# XVFB_PID. -noreset keeps the server (and the pointer) as it is when the
-# last client goes.
+# Starts Xvfb on a display it chooses itself (-displayfd: other runs share
+# the machine) with the given screen size; sets DISPLAY and XVFB_PID.
+# -noreset keeps the server (and the pointer) as it is when the last client
+# goes.
 start_xvfb() {
   local size=${1:-1280x1024}
-  local n
-  for n in $(seq 101 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${size}x24" -noreset -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 1 100); do
-      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 1 200); do
+    if [ -s "$number_file" ] && grep -q . "$number_file"; then
+      export DISPLAY=":$(head -n 1 "$number_file" | tr -dc 0-9)"
+      rm -f "$number_file"
+      for i in $(seq 1 100); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        sleep 0.05
+      done
+      break
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
+  rm -f "$number_file"
   echo "could not start Xvfb" >&2
   return 1
 }
