@@ -2,8 +2,10 @@
 // temporary output.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -119,6 +121,40 @@ TEST_F(MediaFiles, AnEncoderLeftUnfinishedLeavesNothing) {
     EXPECT_THROW(encoder.Write(TBitmap(32, 48)), EMediaError);
     EXPECT_EQ(Entries(), 1u);  // the temporary
   }
+  EXPECT_EQ(Entries(), 0u);
+}
+
+// A file size limit the video outgrows: the muxer's write fails, and the
+// error names the video as the codecs name a file they cannot write.
+TEST_F(MediaFiles, AFailedWriteNamesTheVideo) {
+  TVideoSettings settings;
+  settings.Width = 320;
+  settings.Height = 240;
+  TBitmap noise(320, 240);
+  uint32_t random = 1;
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  for (const char* name : {"v.mp4", "v.webm"}) {
+    std::string error;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+      TVideoEncoder encoder(dir / name, settings);
+      for (int frame = 0; frame < 30; ++frame) {
+        for (TPixel* p = noise.Pixels(); p != noise.Pixels() + 320 * 240; ++p)
+          *p = (random = random * 1664525 + 1013904223) >> 8;
+        encoder.Write(noise);
+      }
+      encoder.Finish();
+    } catch (const EMediaError& e) {
+      error = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(error, "Cannot write '" + (dir / name).string() + "': File too large");
+  }
+  std::signal(SIGXFSZ, savedSignal);
   EXPECT_EQ(Entries(), 0u);
 }
 

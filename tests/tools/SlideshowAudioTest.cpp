@@ -229,5 +229,23 @@ TEST_F(SlideshowAudio, ASoundWithADamagedPacketIsTaken) {
   }
 }
 
+// A file size limit the sound outgrows: the write fails with one line that
+// names the video, and leaves nothing. The sound is uncompressed and copied
+// into .mkv, and x264 holds back its first 40 frames (of a picture each
+// second here): the muxer writes the sound alone once it has more than ten
+// seconds of it queued, so that the write which fails is the sound's.
+TEST_F(SlideshowAudio, AFailedWriteNamesTheVideo) {
+  test::WriteSine(dir / "sound.wav", "pcm_s16le", 30, 22050, 1);
+  const std::vector<std::string> before = Made();
+  const auto r = test::RunCommand(
+      "cd '" + dir.string() + "' && trap '' XFSZ && ulimit -f 64 && " + VEMLO_RENDER +
+          " --slideshow pictures --out show.mkv --audio sound.wav --size 160x120 --fps 1"
+          " --seconds 15 --transition-seconds 1 --styles 1",
+      dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "vemlo-render: Cannot write 'show.mkv': File too large\n");
+  EXPECT_EQ(Made(), before);
+}
+
 }  // namespace
 }  // namespace vemlo
