@@ -9,45 +9,37 @@ namespace {
 constexpr int ProbePackets = 64;
 constexpr double ProbeSeconds = 1;
 
-// An output of muxer into memory, for a header that is only tried.
-class TTrialOutput {
- public:
-  explicit TTrialOutput(const AVOutputFormat& muxer) {
-    AvCheck(avformat_alloc_output_context2(&FFormat, &muxer, nullptr, nullptr),
-            "cannot try the sound's container");
-    if (!(muxer.flags & AVFMT_NOFILE))
-      AvCheck(avio_open_dyn_buf(&FFormat->pb), "cannot try the sound's container");
-  }
-  TTrialOutput(const TTrialOutput&) = delete;
-  TTrialOutput& operator=(const TTrialOutput&) = delete;
-  ~TTrialOutput() {
-    if (FFormat->pb) {
+// An output into memory, for a header that is only tried.
+struct TTrialOutputDeleter {
+  void operator()(AVFormatContext* context) const {
+    if (context->pb) {
       uint8_t* bytes = nullptr;
-      avio_close_dyn_buf(FFormat->pb, &bytes);
+      avio_close_dyn_buf(context->pb, &bytes);
       av_free(bytes);
-      FFormat->pb = nullptr;
+      context->pb = nullptr;
     }
-    avformat_free_context(FFormat);
+    avformat_free_context(context);
   }
-
-  AVFormatContext& Format() const { return *FFormat; }
-
- private:
-  AVFormatContext* FFormat = nullptr;
 };
+using TTrialOutputPtr = std::unique_ptr<AVFormatContext, TTrialOutputDeleter>;
 
 }  // namespace
 
 bool MuxerTakes(const AVOutputFormat& muxer, const AVCodecParameters& parameters,
                 AVRational timeBase) {
   if (avformat_query_codec(&muxer, parameters.codec_id, FF_COMPLIANCE_NORMAL) != 1) return false;
-  TTrialOutput trial(muxer);
-  AVStream* stream = avformat_new_stream(&trial.Format(), nullptr);
+  AVFormatContext* raw = nullptr;
+  AvCheck(avformat_alloc_output_context2(&raw, &muxer, nullptr, nullptr),
+          "cannot try the sound's container");
+  TTrialOutputPtr trial(raw);
+  if (!(muxer.flags & AVFMT_NOFILE))
+    AvCheck(avio_open_dyn_buf(&trial->pb), "cannot try the sound's container");
+  AVStream* stream = avformat_new_stream(trial.get(), nullptr);
   if (!stream) throw std::bad_alloc();
   AvCheck(avcodec_parameters_copy(stream->codecpar, &parameters), "cannot copy the sound");
   stream->codecpar->codec_tag = 0;  // the file's container's, not the video's
   stream->time_base = timeBase;
-  return avformat_write_header(&trial.Format(), nullptr) >= 0;
+  return avformat_write_header(trial.get(), nullptr) >= 0;
 }
 
 TSoundProbe ProbeSound(AVFormatContext& format, const AVStream& stream, const AVCodec& decoder) {

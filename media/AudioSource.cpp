@@ -38,17 +38,18 @@ TAudioSource::TAudioSource(const std::filesystem::path& path, const TVideoContai
     throw EMediaError(std::string("this system's FFmpeg cannot write ") + container.Muxer);
   const AVCodecParameters& parameters = *FStream->codecpar;
   FDecoder = avcodec_find_decoder(parameters.codec_id);
-  // A copy is checked as far as it can be: without a decoder, by its
-  // parameters alone.
+  // Decoded, to know that it is a sound; a codec this FFmpeg cannot decode
+  // may still be copied, as its parameters describe it.
   if (FDecoder) {
     TSoundProbe probe = ProbeSound(*format, *FStream, *FDecoder);
     if (const std::string fault = SoundProbeFault(probe, Codec()); !fault.empty())
       throw EMediaError(fault);
     FProbed = std::move(probe.Packets);
   }
-  if (parameters.sample_rate <= 0 || parameters.ch_layout.nb_channels <= 0)
-    throw EMediaError("its " + Codec() + " sound has no sample rate or no channels");
-  if (MuxerTakes(*muxer, parameters, FStream->time_base)) return;
+  // A copy takes the rate and channels from the file's parameters; an
+  // encoding, from the decoded sound.
+  const bool described = parameters.sample_rate > 0 && parameters.ch_layout.nb_channels > 0;
+  if (described && MuxerTakes(*muxer, parameters, FStream->time_base)) return;
 
   if (!FDecoder) throw EMediaError("this system's FFmpeg cannot decode its " + Codec() + " sound");
   FEncoder = avcodec_find_encoder_by_name(container.AudioEncoder);

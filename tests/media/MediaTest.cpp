@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "media/AudioProbe.h"
 #include "media/MediaError.h"
 #include "media/TemporaryOutput.h"
 #include "media/VideoContainer.h"
@@ -45,6 +46,30 @@ TEST(VideoContainer, MissingEncoderNamesCodecEncoderAndContainer) {
             "this system's FFmpeg has no VP9 encoder (libvpx-vp9) for .webm");
   EXPECT_EQ(UnknownContainerText("x.avi"),
             "the output must be a .mp4, .mkv or .webm file, not 'x.avi'");
+}
+
+TEST(SoundProbe, ASoundIsOneOfWhichMorePacketsDecodeThanFail) {
+  const struct {
+    int packets, decoded, failed;
+    const char* says;  // "": taken
+  } cases[] = {
+      {40, 40, 0, ""},
+      {40, 39, 1, ""},  // one damaged packet
+      {2, 1, 1, ""},
+      {3, 1, 2, "its mp3 sound does not decode: Invalid data found when processing input"},
+      {22, 0, 22, "its mp3 sound does not decode: Invalid data found when processing input"},
+      {0, 0, 0, "its mp3 sound is empty"},
+      {5, 0, 0, "its mp3 sound decodes to no sound"},
+  };
+  for (const auto& c : cases) {
+    TSoundProbe probe;
+    for (int i = 0; i < c.packets; ++i) probe.Packets.emplace_back(av_packet_alloc());
+    probe.Decoded = c.decoded;
+    probe.Failed = c.failed;
+    if (c.failed) probe.LastError = AVERROR_INVALIDDATA;
+    EXPECT_EQ(SoundProbeFault(probe, "mp3"), c.says)
+        << c.packets << " packets, " << c.decoded << " decoded, " << c.failed << " failed";
+  }
 }
 
 class MediaFiles : public ::testing::Test {
