@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -67,6 +68,7 @@ class SlideshowAudio : public ::testing::Test {
       const std::string name = entry.path().filename().string();
       if (name != "pictures" && name != "out.txt" && name != "err.txt") names.push_back(name);
     }
+    std::sort(names.begin(), names.end());
     return names;
   }
 
