@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "media/AudioProbe.h"
 #include "media/MediaError.h"
 
 namespace vemlo {
@@ -35,10 +36,21 @@ TAudioSource::TAudioSource(const std::filesystem::path& path, const TVideoContai
   const AVOutputFormat* muxer = av_guess_format(container.Muxer, nullptr, nullptr);
   if (!muxer)
     throw EMediaError(std::string("this system's FFmpeg cannot write ") + container.Muxer);
-  const AVCodecID codec = FStream->codecpar->codec_id;
-  if (avformat_query_codec(muxer, codec, FF_COMPLIANCE_NORMAL) == 1) return;
+  const AVCodecParameters& parameters = *FStream->codecpar;
+  FDecoder = avcodec_find_decoder(parameters.codec_id);
+  // Decoded, to know that it is a sound; a codec this FFmpeg cannot decode
+  // may still be copied, as its parameters describe it.
+  if (FDecoder) {
+    TSoundProbe probe = ProbeSound(*format, *FStream, *FDecoder);
+    if (const std::string fault = SoundProbeFault(probe, Codec()); !fault.empty())
+      throw EMediaError(fault);
+    FProbed = std::move(probe.Packets);
+  }
+  // A copy takes the rate and channels from the file's parameters; an
+  // encoding, from the decoded sound.
+  const bool described = parameters.sample_rate > 0 && parameters.ch_layout.nb_channels > 0;
+  if (described && MuxerTakes(*muxer, parameters, FStream->time_base)) return;
 
-  FDecoder = avcodec_find_decoder(codec);
   if (!FDecoder) throw EMediaError("this system's FFmpeg cannot decode its " + Codec() + " sound");
   FEncoder = avcodec_find_encoder_by_name(container.AudioEncoder);
   if (!FEncoder)
@@ -55,6 +67,12 @@ std::string TAudioSource::OutputCodec() const {
 }
 
 bool TAudioSource::Read(AVPacket& packet) {
+  av_packet_unref(&packet);
+  if (!FProbed.empty()) {
+    av_packet_move_ref(&packet, FProbed.front().get());
+    FProbed.pop_front();
+    return true;
+  }
   for (;;) {
     av_packet_unref(&packet);
     const int error = av_read_frame(FFormat.get(), &packet);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <string>
 
@@ -9,11 +10,13 @@
 namespace vemlo {
 
 // A video's sound track: the first audio stream of a file, opened and probed
-// at once, and how it goes into the container: copied as it is when the
-// container takes its codec, or else decoded and encoded again with the
-// container's audio encoder (VideoContainer.h). Raises EMediaError with the
-// reason alone, such as "no such file", "not a media file", "no audio
-// stream" or an encoder the system's FFmpeg lacks; the caller names the file.
+// at once, its first packets decoded to know that it is a sound, and how it
+// goes into the container: copied as it is when the container's muxer
+// writes its codec, or else decoded and encoded again with the container's
+// audio encoder (VideoContainer.h). Raises EMediaError with the reason
+// alone, such as "no such file", "not a media file", "no audio stream",
+// "its mp3 sound does not decode: ..." or an encoder the system's FFmpeg
+// lacks; the caller names the file.
 class TAudioSource {
  public:
   TAudioSource(const std::filesystem::path& path, const TVideoContainer& container);
@@ -26,8 +29,8 @@ class TAudioSource {
   std::string OutputCodec() const;
 
   const AVStream& Stream() const { return *FStream; }
-  // The decoder of the stream and the encoder of the container: both null
-  // when the stream is copied.
+  // The decoder of the stream (null when a copied stream has none) and the
+  // encoder of the container (null when the stream is copied).
   const AVCodec* Decoder() const { return FDecoder; }
   const AVCodec* Encoder() const { return FEncoder; }
 
@@ -41,6 +44,7 @@ class TAudioSource {
   AVStream* FStream = nullptr;
   const AVCodec* FDecoder = nullptr;
   const AVCodec* FEncoder = nullptr;
+  std::deque<TPacketPtr> FProbed;  // read to probe the sound, read first
 };
 
 }  // namespace vemlo

@@ -11,7 +11,7 @@ void TAudioTrack::Write(AVPacket& packet, AVRational timeBase) {
   av_packet_rescale_ts(&packet, timeBase, FStream->time_base);
   packet.stream_index = FStream->index;
   packet.pos = -1;
-  AvCheck(av_interleaved_write_frame(&FFormat, &packet), "cannot write '" + FOut + "'");
+  AvCheck(av_interleaved_write_frame(&FFormat, &packet), "Cannot write '" + FOut + "'");
 }
 
 std::unique_ptr<TAudioTrack> MakeAudioTrack(std::unique_ptr<TAudioSource> source,

@@ -76,7 +76,7 @@ struct TVideoEncoder::TState {
       av_packet_rescale_ts(Packet.get(), Codec->time_base, Stream->time_base);
       Packet->stream_index = Stream->index;
       AvCheck(av_interleaved_write_frame(Format.get(), Packet.get()),
-              "cannot write '" + Out.string() + "'");
+              "Cannot write '" + Out.string() + "'");
     }
   }
 };
@@ -100,7 +100,7 @@ TVideoEncoder::TVideoEncoder(const std::filesystem::path& out, const TVideoSetti
   const std::string url = "file:" + s.Temporary.Path().string();
   AVFormatContext* format = nullptr;
   AvCheck(avformat_alloc_output_context2(&format, muxer, nullptr, url.c_str()),
-          "cannot write '" + out.string() + "'");
+          "Cannot write '" + out.string() + "'");
   s.Format.reset(format);
 
   s.Codec.reset(avcodec_alloc_context3(encoder));
@@ -141,12 +141,12 @@ TVideoEncoder::TVideoEncoder(const std::filesystem::path& out, const TVideoSetti
   if (audio) s.Audio = MakeAudioTrack(std::move(audio), *format, out.string());
 
   AvCheck(avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE),
-          "cannot write '" + out.string() + "'");
+          "Cannot write '" + out.string() + "'");
   AVDictionary* options = nullptr;
   if (std::strcmp(container->Muxer, "mp4") == 0) av_dict_set(&options, "movflags", "+faststart", 0);
   const int header = avformat_write_header(format, &options);
   av_dict_free(&options);
-  AvCheck(header, "cannot write '" + out.string() + "'");
+  AvCheck(header, "Cannot write '" + out.string() + "'");
 
   s.Frame.reset(av_frame_alloc());
   s.Packet.reset(av_packet_alloc());
@@ -188,8 +188,8 @@ void TVideoEncoder::Finish() {
   if (s.Finished) return;
   s.Encode(nullptr);
   if (s.Audio) s.Audio->Finish(s.Written, s.Codec->time_base);
-  AvCheck(av_write_trailer(s.Format.get()), "cannot write '" + s.Out.string() + "'");
-  AvCheck(avio_closep(&s.Format->pb), "cannot write '" + s.Out.string() + "'");
+  AvCheck(av_write_trailer(s.Format.get()), "Cannot write '" + s.Out.string() + "'");
+  AvCheck(avio_closep(&s.Format->pb), "Cannot write '" + s.Out.string() + "'");
   s.Temporary.Commit();
   s.Finished = true;
 }

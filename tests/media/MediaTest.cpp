@@ -2,11 +2,14 @@
 // temporary output.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
+#include "media/AudioProbe.h"
 #include "media/MediaError.h"
 #include "media/TemporaryOutput.h"
 #include "media/VideoContainer.h"
@@ -43,6 +46,30 @@ TEST(VideoContainer, MissingEncoderNamesCodecEncoderAndContainer) {
             "this system's FFmpeg has no VP9 encoder (libvpx-vp9) for .webm");
   EXPECT_EQ(UnknownContainerText("x.avi"),
             "the output must be a .mp4, .mkv or .webm file, not 'x.avi'");
+}
+
+TEST(SoundProbe, ASoundIsOneOfWhichMorePacketsDecodeThanFail) {
+  const struct {
+    int packets, decoded, failed;
+    const char* says;  // "": taken
+  } cases[] = {
+      {40, 40, 0, ""},
+      {40, 39, 1, ""},  // one damaged packet
+      {2, 1, 1, ""},
+      {3, 1, 2, "its mp3 sound does not decode: Invalid data found when processing input"},
+      {22, 0, 22, "its mp3 sound does not decode: Invalid data found when processing input"},
+      {0, 0, 0, "its mp3 sound is empty"},
+      {5, 0, 0, "its mp3 sound decodes to no sound"},
+  };
+  for (const auto& c : cases) {
+    TSoundProbe probe;
+    for (int i = 0; i < c.packets; ++i) probe.Packets.emplace_back(av_packet_alloc());
+    probe.Decoded = c.decoded;
+    probe.Failed = c.failed;
+    if (c.failed) probe.LastError = AVERROR_INVALIDDATA;
+    EXPECT_EQ(SoundProbeFault(probe, "mp3"), c.says)
+        << c.packets << " packets, " << c.decoded << " decoded, " << c.failed << " failed";
+  }
 }
 
 class MediaFiles : public ::testing::Test {
@@ -119,6 +146,40 @@ TEST_F(MediaFiles, AnEncoderLeftUnfinishedLeavesNothing) {
     EXPECT_THROW(encoder.Write(TBitmap(32, 48)), EMediaError);
     EXPECT_EQ(Entries(), 1u);  // the temporary
   }
+  EXPECT_EQ(Entries(), 0u);
+}
+
+// A file size limit the video outgrows: the muxer's write fails, and the
+// error names the video as the codecs name a file they cannot write.
+TEST_F(MediaFiles, AFailedWriteNamesTheVideo) {
+  TVideoSettings settings;
+  settings.Width = 320;
+  settings.Height = 240;
+  TBitmap noise(320, 240);
+  uint32_t random = 1;
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  for (const char* name : {"v.mp4", "v.webm"}) {
+    std::string error;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+      TVideoEncoder encoder(dir / name, settings);
+      for (int frame = 0; frame < 30; ++frame) {
+        for (TPixel* p = noise.Pixels(); p != noise.Pixels() + 320 * 240; ++p)
+          *p = (random = random * 1664525 + 1013904223) >> 8;
+        encoder.Write(noise);
+      }
+      encoder.Finish();
+    } catch (const EMediaError& e) {
+      error = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(error, "Cannot write '" + (dir / name).string() + "': File too large");
+  }
+  std::signal(SIGXFSZ, savedSignal);
   EXPECT_EQ(Entries(), 0u);
 }
 

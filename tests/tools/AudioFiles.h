@@ -164,7 +164,10 @@ inline TSoundTrack ReadSoundTrack(const std::filesystem::path& path) {
       first = false;
       track.End = std::max(track.End, start + length);
       track.Longest = std::max(track.Longest, length);
-      AvCheck(avcodec_send_packet(codec.get(), packet.get()), "decode");
+      // A damaged packet, copied as it is, is refused as players refuse it.
+      if (const int sent = avcodec_send_packet(codec.get(), packet.get());
+          sent != AVERROR_INVALIDDATA)
+        AvCheck(sent, "decode");
       receive();
     }
     av_packet_unref(packet.get());

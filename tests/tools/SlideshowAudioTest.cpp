@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <random>
 
 #include "codecs/PngEncoder.h"
 #include "tests/support/Command.h"
@@ -34,6 +37,8 @@ class SlideshowAudio : public ::testing::Test {
     test::WriteSine(sounds / "long.wav", "pcm_s16le", 10, 22050, 1);
     test::WriteSine(sounds / "short.m4a", "aac", 1, 48000, 2);
     test::WriteSine(sounds / "short.wav", "pcm_s16le", 1, 44100, 2);
+    test::WriteSine(sounds / "long.flac", "flac", 10, 44100, 2);
+    test::WriteSine(sounds / "long.opus", "libopus", 10, 48000, 2);
   }
   static void TearDownTestSuite() { fs::remove_all(sounds); }
 
@@ -63,6 +68,7 @@ class SlideshowAudio : public ::testing::Test {
       const std::string name = entry.path().filename().string();
       if (name != "pictures" && name != "out.txt" && name != "err.txt") names.push_back(name);
     }
+    std::sort(names.begin(), names.end());
     return names;
   }
 
@@ -87,6 +93,12 @@ TEST_F(SlideshowAudio, TheSoundIsCopiedWhenTheContainerTakesItAndEncodedOtherwis
       {"long.wav", "show.mp4", "aac", "pcm_s16le encoded as aac"},
       {"long.wav", "show.mkv", "pcm_s16le", "pcm_s16le copied"},
       {"long.wav", "show.webm", "opus", "pcm_s16le encoded as opus"},
+      // The mp4 muxer has a tag for FLAC but writes it only when told that
+      // experimental features may be used.
+      {"long.flac", "show.mp4", "aac", "flac encoded as aac"},
+      {"long.flac", "show.mkv", "flac", "flac copied"},
+      {"long.flac", "show.webm", "opus", "flac encoded as opus"},
+      {"long.opus", "show.mp4", "opus", "opus copied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.sound) + " into " + c.out);
@@ -133,34 +145,108 @@ TEST_F(SlideshowAudio, AShorterSoundJustEnds) {
   }
 }
 
+// Random bytes behind the start of an MP3 file, which FFmpeg takes for one.
+void WriteJunkMp3(const fs::path& path, const std::string& start) {
+  std::mt19937 random(7);
+  std::string bytes = start;
+  while (bytes.size() < 100000) bytes += char(random());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 TEST_F(SlideshowAudio, ABadSoundFileFailsFirstAndWritesNothing) {
   std::ofstream(dir / "song.txt") << "la la la\n";
   std::ofstream(dir / "noise.m4a") << std::string(4096, '\x5a');
+  // An ID3 tag and then noise: no sample rate, no channels.
+  WriteJunkMp3(dir / "tagged.mp3", std::string("ID3\x03\0\0\0\0\0\0", 10));
+  // An MPEG frame header (44.1 kHz stereo at 128 kb/s) and then noise.
+  WriteJunkMp3(dir / "junk.mp3", "\xFF\xFB\x90\x64");
   ASSERT_EQ(Run("--slideshow pictures --out silent.mp4" + VideoArgs).exitCode, 0);
-  std::ofstream(dir / "show.mp4") << "the old video";
+  const std::vector<std::string> before = Made();
+  const char* const undecodable =
+      "its mp3 sound does not decode: Invalid data found when processing input\n";
   const struct {
     const char* audio;
-    const char* says;
+    const char* out;
+    std::string says;
   } cases[] = {
-      {"missing.m4a", "vemlo-render: --audio missing.m4a: no such file\n"},
-      {"song.txt", "vemlo-render: --audio song.txt: not a media file\n"},
-      {"noise.m4a", "vemlo-render: --audio noise.m4a: not a media file\n"},
-      {"silent.mp4", "vemlo-render: --audio silent.mp4: no audio stream\n"},
-      {"pictures/p0.png", "vemlo-render: --audio pictures/p0.png: no audio stream\n"},
+      {"missing.m4a", "show.mp4", "no such file\n"},
+      {"song.txt", "show.mp4", "not a media file\n"},
+      {"noise.m4a", "show.mp4", "not a media file\n"},
+      {"silent.mp4", "show.mp4", "no audio stream\n"},
+      {"pictures/p0.png", "show.mp4", "no audio stream\n"},
+      {"tagged.mp3", "show.mp4", undecodable},
+      {"tagged.mp3", "show.mkv", undecodable},
+      {"tagged.mp3", "show.webm", undecodable},
+      {"junk.mp3", "show.mp4", undecodable},
+      {"junk.mp3", "show.mkv", undecodable},
+      {"junk.mp3", "show.webm", undecodable},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.audio);
+    SCOPED_TRACE(std::string(c.audio) + " into " + c.out);
+    std::ofstream(dir / c.out) << "the old video";
     const auto r =
-        Run("--slideshow pictures --out show.mp4 --audio " + std::string(c.audio) + VideoArgs);
+        Run("--slideshow pictures --out " + std::string(c.out) + " --audio " + c.audio + VideoArgs);
     EXPECT_EQ(r.exitCode, 1);
     // Before any frame: no progress, no notes, only the one line.
-    EXPECT_EQ(r.err, c.says);
-    std::ifstream old(dir / "show.mp4");
+    EXPECT_EQ(r.err, "vemlo-render: --audio " + std::string(c.audio) + ": " + c.says);
+    std::ifstream old(dir / c.out);
     std::string text;
     std::getline(old, text);
-    EXPECT_EQ(text, "the old video");
-    EXPECT_EQ(Made().size(), 4u);  // song.txt, noise.m4a, silent.mp4, show.mp4
+    EXPECT_EQ(text.substr(0, 20), "the old video");
+    fs::remove(dir / c.out);
+    EXPECT_EQ(Made(), before);
   }
+}
+
+// AAC in ADTS frames, the fourth of them overwritten after its header:
+// the decoder refuses that one packet and goes on with the next.
+TEST_F(SlideshowAudio, ASoundWithADamagedPacketIsTaken) {
+  test::WriteSine(dir / "sound.aac", "aac", 10, 44100, 2);
+  std::string bytes;
+  {
+    std::ifstream in(dir / "sound.aac", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::size_t at = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_LT(at + 7, bytes.size());
+    const auto* header = reinterpret_cast<const unsigned char*>(&bytes[at]);
+    ASSERT_EQ(header[0], 0xFF);
+    at += ((header[3] & 3) << 11) | (header[4] << 3) | (header[5] >> 5);
+  }
+  const auto* header = reinterpret_cast<const unsigned char*>(&bytes[at]);
+  const std::size_t length = ((header[3] & 3) << 11) | (header[4] << 3) | (header[5] >> 5);
+  for (std::size_t i = 7; i < length; ++i) bytes[at + i] = char(0xA5 ^ i);
+  std::ofstream(dir / "damaged.aac", std::ios::binary) << bytes;
+
+  for (const char* out : {"show.mp4", "show.webm"}) {
+    SCOPED_TRACE(out);
+    const auto r =
+        Run("--slideshow pictures --out " + std::string(out) + " --audio damaged.aac" + VideoArgs);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const test::TSoundTrack track = test::ReadSoundTrack(dir / out);
+    EXPECT_EQ(track.Streams, 1);
+    EXPECT_NEAR(track.End, VideoSeconds, track.Longest);
+    EXPECT_GE(track.Seconds, VideoSeconds - 2 * track.Longest);
+  }
+}
+
+// A file size limit the sound outgrows: the write fails with one line that
+// names the video, and leaves nothing. The sound is uncompressed and copied
+// into .mkv, and x264 holds back its first 40 frames (of a picture each
+// second here): the muxer writes the sound alone once it has more than ten
+// seconds of it queued, so that the write which fails is the sound's.
+TEST_F(SlideshowAudio, AFailedWriteNamesTheVideo) {
+  test::WriteSine(dir / "sound.wav", "pcm_s16le", 30, 22050, 1);
+  const std::vector<std::string> before = Made();
+  const auto r = test::RunCommand(
+      "cd '" + dir.string() + "' && trap '' XFSZ && ulimit -f 64 && " + VEMLO_RENDER +
+          " --slideshow pictures --out show.mkv --audio sound.wav --size 160x120 --fps 1"
+          " --seconds 15 --transition-seconds 1 --styles 1",
+      dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "vemlo-render: Cannot write 'show.mkv': File too large\n");
+  EXPECT_EQ(Made(), before);
 }
 
 }  // namespace
