@@ -131,6 +131,27 @@ TEST_F(RenderOutputs, EveryStopSignalEndsAVideoWithoutATemporary) {
   }
 }
 
+TEST_F(RenderOutputs, AStoppedFramesRunLeavesNoFrameAndNoFolder) {
+  // Large frames, one per step, each a while in the PNG encoder.
+  WritePng(Plain(0x808080, 2000, 1500), dir / "big-old.png");
+  TBitmap stripes = Plain(0x2040F0, 2000, 1500);
+  stripes.Canvas().SetBrushColor(0xF0F0F0);
+  for (int x = 0; x < 2000; x += 4) stripes.Canvas().FillRect({x, 0, x + 1, 1500});
+  WritePng(stripes, dir / "big-new.png");
+  const pid_t pid =
+      Start("", "--from big-old.png --to big-new.png --style Fade --step 1 --frames out/frames");
+  bool writing = false;
+  for (int i = 0; i < 3000 && !writing; ++i) {
+    writing = fs::exists(dir / "out" / "frames") && !TemporariesUnder(dir / "out").empty();
+    if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(writing);
+  ::kill(pid, SIGINT);
+  EXPECT_EQ(Wait(pid), 128 + SIGINT);
+  EXPECT_EQ(Slurp(dir / "err.txt"), "vemlo-render: stopped by SIGINT; nothing written\n");
+  EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
 TEST_F(RenderOutputs, AHangupIgnoredAtTheStartStaysIgnored) {
   // As under nohup: the hangup changes nothing, the SIGTERM after it stops
   // the video.
