@@ -163,6 +163,20 @@ TEST_F(RenderOutputs, AHangupIgnoredAtTheStartStaysIgnored) {
   EXPECT_TRUE(TemporariesUnder(dir).empty());
 }
 
+TEST_F(RenderOutputs, AVideoKilledOutrightLeavesATemporaryTheNextRunRemoves) {
+  const pid_t pid = StartLongVideo();
+  ::kill(pid, SIGKILL);
+  EXPECT_EQ(Wait(pid), -1);
+  EXPECT_EQ(TemporariesUnder(dir).size(), 1u);
+  const auto r = test::RunCommand("cd '" + dir.string() + "' && " + VEMLO_RENDER +
+                                      " --slideshow pictures --out show.mp4 --size 320x240"
+                                      " --fps 4 --seconds 1",
+                                  dir / "logs");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(TemporariesUnder(dir).empty());
+  EXPECT_TRUE(fs::exists(dir / "show.mp4"));
+}
+
 TEST_F(RenderOutputs, AKilledRunsTemporaryGoesAtTheNextRunOfTheSameOutput) {
   const std::string from = "--from pictures/p0.png --to pictures/p1.png --style 1 ";
   fs::create_directories(dir / "frames");
