@@ -14,7 +14,7 @@ namespace vemlo {
 namespace {
 
 EMediaError WriteError(const std::filesystem::path& target, int error) {
-  return EMediaError("cannot write '" + target.string() + "': " + std::strerror(error));
+  return EMediaError("Cannot write '" + target.string() + "': " + std::strerror(error));
 }
 
 }  // namespace

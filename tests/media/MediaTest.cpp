@@ -120,7 +120,7 @@ TEST_F(MediaFiles, EncoderRefusesWhatItCannotWrite) {
                {"v.mp4", 321, 240, 30, "size must be even"},
                {"v.mkv", 0, 240, 30, "size must be even"},
                {"v.webm", 320, 240, 0, "frame rate"},
-               {"no-folder/v.mp4", 320, 240, 30, "cannot write"}};
+               {"no-folder/v.mp4", 320, 240, 30, "Cannot write '"}};
   for (const auto& c : cases) {
     TVideoSettings settings;
     settings.Width = c.width;

@@ -6,6 +6,7 @@
 
 #include "tools/vemlo-render/Render.h"
 #include "tools/vemlo-render/RenderOptions.h"
+#include "tools/vemlo-render/StaleTemporaries.h"
 #include "tools/vemlo-render/StopSignals.h"
 
 int main(int argc, char** argv) {
@@ -17,13 +18,14 @@ int main(int argc, char** argv) {
       std::cerr << commandLine.Err;
       return commandLine.ExitCode;
     }
+    vemlo::RemoveStaleTemporaries(*commandLine.Options);
     vemlo::Render(*commandLine.Options, std::cout);
     return 0;
   } catch (const vemlo::EUsageError& e) {
     std::cerr << vemlo::RenderUsageErrorText(e.what());
     return 2;
   } catch (const vemlo::EInterrupted& e) {
-    std::cerr << "vemlo-render: stopped by " << (e.Signal == SIGINT ? "SIGINT" : "SIGTERM")
+    std::cerr << "vemlo-render: stopped by " << vemlo::StopSignalName(e.Signal)
               << "; nothing written\n";
     return 128 + e.Signal;
   } catch (const std::exception& e) {

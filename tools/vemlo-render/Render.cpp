@@ -9,10 +9,12 @@
 #include "effects/EffectTable.h"
 #include "effects/Random.h"
 #include "raster/AsciiCase.h"
+#include "tools/vemlo-render/FramesFolder.h"
 #include "tools/vemlo-render/Gallery.h"
 #include "tools/vemlo-render/ProgressBar.h"
 #include "tools/vemlo-render/RenderAnimation.h"
 #include "tools/vemlo-render/Slideshow.h"
+#include "tools/vemlo-render/StopSignals.h"
 #include "view/FrameComposition.h"
 #include "view/RunProgress.h"
 
@@ -82,17 +84,19 @@ void Render(const TRenderOptions& options, std::ostream& out) {
   }
 
   // Every frame a view shows in one run: the first step after the start
-  // value, up to and including the end.
-  std::filesystem::create_directories(options.Frames);
+  // value, up to and including the end; all put in place at the end, or none.
+  TStopSignals stopSignals;
+  TFramesFolder folder(options.Frames);
   int progress = options.Reverse ? 100 : 0;
   TFrameHistory history;  // each frame is composed from the one before
-  for (int index = 0; !RunEnded(progress, options.Reverse); ++index) {
+  while (!RunEnded(progress, options.Reverse)) {
+    TStopSignals::ThrowIfReceived();
     progress = NextProgress(progress, options.Step, options.Reverse);
     ComposeFrame(frame, snapshot, newPicture, options.Style, options.Step, progress, {}, &history);
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%03d.png", index);
-    WritePng(frame, options.Frames / name);
+    folder.Add(frame);
   }
+  TStopSignals::ThrowIfReceived();
+  folder.Commit();
 }
 
 }  // namespace vemlo

@@ -4,6 +4,7 @@
 #include "effects/EffectTable.h"
 #include "tools/vemlo-render/AnimatedRun.h"
 #include "tools/vemlo-render/SlideshowOptions.h"
+#include "tools/vemlo-render/VideoMemory.h"
 
 namespace vemlo {
 namespace {
@@ -135,6 +136,8 @@ void CheckRenderOptions(TRenderOptions& o, const TOptionReader& reader, const CL
   CheckModeOptions(o, reader, list);
   CheckAnimationOptions(o, reader);
   ApplySize(o, reader);
+  if (o.Mode == TRenderOptions::TMode::Slideshow)
+    CheckVideoMemory(o.Slideshow.Video, *VideoContainerOf(o.Out));
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 #include "tools/vemlo-render/StopSignals.h"
 
 #include <atomic>
+#include <iterator>
 
 namespace vemlo {
 namespace {
 
+const int Stops[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+const char* const Names[] = {"SIGINT", "SIGTERM", "SIGHUP", "SIGQUIT"};
+
 std::atomic<int> Signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// Keeps the first: the one that stopped the render.
 extern "C" void NoteSignal(int signal) {
-  Signal.store(signal);
+  int none = 0;
+  Signal.compare_exchange_strong(none, signal);
 }
 
 void Catch(int signal, struct sigaction& old) {
@@ -23,14 +29,13 @@ void Catch(int signal, struct sigaction& old) {
 }  // namespace
 
 TStopSignals::TStopSignals() {
+  static_assert(std::size(Stops) == Count && std::size(Names) == Count);
   Signal.store(0);
-  Catch(SIGINT, FOldInt);
-  Catch(SIGTERM, FOldTerm);
+  for (int i = 0; i < Count; ++i) Catch(Stops[i], FOld[i]);
 }
 
 TStopSignals::~TStopSignals() {
-  sigaction(SIGINT, &FOldInt, nullptr);
-  sigaction(SIGTERM, &FOldTerm, nullptr);
+  for (int i = 0; i < Count; ++i) sigaction(Stops[i], &FOld[i], nullptr);
 }
 
 int TStopSignals::Received() {
@@ -39,6 +44,12 @@ int TStopSignals::Received() {
 
 void TStopSignals::ThrowIfReceived() {
   if (const int signal = Signal.load()) throw EInterrupted(signal);
+}
+
+const char* StopSignalName(int signal) {
+  for (size_t i = 0; i < std::size(Stops); ++i)
+    if (Stops[i] == signal) return Names[i];
+  return "a signal";
 }
 
 }  // namespace vemlo
