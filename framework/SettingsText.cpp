@@ -350,6 +350,19 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+// The byte order of a file that starts with a UTF-16 byte order mark.
+std::optional<TUtf16Order> Utf16Order(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 2) return std::nullopt;
+  if (bytes[0] == 0xFF && bytes[1] == 0xFE) return TUtf16Order::LittleEndian;
+  if (bytes[0] == 0xFE && bytes[1] == 0xFF) return TUtf16Order::BigEndian;
+  return std::nullopt;
+}
+
+std::vector<uint8_t> ByteOrderMark(TUtf16Order order) {
+  if (order == TUtf16Order::LittleEndian) return {0xFF, 0xFE};
+  return {0xFE, 0xFF};
+}
+
 // What the errors of the file-less functions call the text they parse.
 const std::filesystem::path MemoryName = "(settings text)";
 
@@ -434,9 +447,11 @@ std::vector<uint8_t> Render(const TSettingsDocument& doc) {
       }
     }
   }
-  if (doc.Encoding == TSettingsEncoding::Utf16Le) {
-    std::vector<uint8_t> bytes{0xFF, 0xFE};
-    const std::vector<uint8_t> units = EncodeUtf16(text);
+  if (doc.Encoding == TSettingsEncoding::Utf16Le || doc.Encoding == TSettingsEncoding::Utf16Be) {
+    const TUtf16Order order = doc.Encoding == TSettingsEncoding::Utf16Le ? TUtf16Order::LittleEndian
+                                                                         : TUtf16Order::BigEndian;
+    std::vector<uint8_t> bytes = ByteOrderMark(order);
+    const std::vector<uint8_t> units = EncodeUtf16(text, order);
     bytes.insert(bytes.end(), units.begin(), units.end());
     return bytes;
   }
@@ -450,14 +465,19 @@ TSettingsDocument ParseDocument(const std::filesystem::path& file, std::span<con
   TSettingsDocument doc;
   std::string decoded;  // the text of a UTF-16 file, in UTF-8
   std::string_view text;
-  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-    doc.Encoding = TSettingsEncoding::Utf16Le;
+  if (const std::optional<TUtf16Order> order = Utf16Order(bytes)) {
+    const bool little = *order == TUtf16Order::LittleEndian;
+    doc.Encoding = little ? TSettingsEncoding::Utf16Le : TSettingsEncoding::Utf16Be;
     const std::span<const uint8_t> units = bytes.subspan(2);
-    const size_t flaw = DecodeUtf16(units, decoded, TUtf16End::WholeSpan);
+    const size_t flaw = DecodeUtf16(units, decoded, TUtf16End::WholeSpan, *order);
     if (flaw != std::string::npos) {
+      // The line feeds before the flaw: "\n" in the unit's low byte, 0 in its high one.
+      const size_t low = little ? 0 : 1;
       size_t lineNumber = 1;
-      for (size_t i = 0; i + 1 < flaw; i += 2) lineNumber += units[i] == '\n' && units[i + 1] == 0;
-      FailDamaged(file, lineNumber, "the text is not well-formed UTF-16");
+      for (size_t i = 0; i + 1 < flaw; i += 2)
+        lineNumber += units[i + low] == '\n' && units[i + 1 - low] == 0;
+      FailDamaged(file, lineNumber,
+                  std::string("the text is not well-formed UTF-16") + (little ? "" : "BE"));
     }
     text = decoded;
   } else {

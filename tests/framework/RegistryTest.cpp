@@ -62,6 +62,16 @@ std::string Utf16Le(const std::u16string& text) {
   return bytes;
 }
 
+// Every byte of text in UTF-16BE, without a byte order mark.
+std::string Utf16Be(const std::u16string& text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    bytes += char(unit >> 8);
+    bytes += char(unit & 0xFF);
+  }
+  return bytes;
+}
+
 // text in UTF-16LE with its closing NUL, as regedit writes hex(2) data.
 std::string HexUtf16(const std::u16string& text) {
   std::string hex;
@@ -635,6 +645,36 @@ TEST_F(Registry, FileThatCannotBeReadIsAnError) {
     EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
   }
   EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST_F(Registry, AUtf16BigEndianFileIsReadAndWrittenBackInItsEncoding) {
+  const std::u16string before =
+      u"Windows Registry Editor Version 5.00\r\n\r\n"
+      u"[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n"
+      u"\"reg_Showpause\"=\"5\"\r\n"
+      u"\"reg_photodir\"=\"C:\\\\Bilder \u00fcber \U0001F600\"\r\n"
+      u"\"reg_phototarget\"=\"1\"\r\n";
+  Store(file, "\xFE\xFF" + Utf16Be(before));
+  TRegistry registry(file);
+  EXPECT_EQ(SettingsStep(registry), 5);
+  TRegistry writer = OpenVemlo();
+  EXPECT_EQ(writer.ReadString("reg_photodir"), "C:\\Bilder \u00fcber \U0001F600");
+  writer.WriteString("reg_Showpause", "7");
+  std::u16string after = before;
+  after.replace(after.find(u"\"5\""), 3, u"\"7\"");
+  EXPECT_EQ(Contents(file), "\xFE\xFF" + Utf16Be(after));
+
+  // A flaw in the text is named with its line and the encoding.
+  Store(file, "\xFE\xFF" + Utf16Be(u"Windows Registry Editor Version 5.00\r\n\r\n[") +
+                  Utf16Be(std::u16string(1, char16_t(0xDC00))) + Utf16Be(u"]\r\n"));
+  try {
+    registry.KeyExists("software");
+    ADD_FAILURE() << "read as sound";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(std::string(e.what()), "Settings file \"" + file.string() +
+                                         "\" is damaged at line 3: the text is not well-formed "
+                                         "UTF-16BE");
+  }
 }
 
 // Sets or unsets environment variables for one test, restoring them after.
