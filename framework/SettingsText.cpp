@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "framework/ShownText.h"
 #include "framework/Utf16.h"
 #include "raster/AsciiCase.h"
 
@@ -172,7 +173,7 @@ class TParser {
         TSettingsValue value = ParseValue(line);
         if (!FValueNames.insert(FoldedName(value.Name)).second) {
           FLine = first;
-          Fail("the key has another value named \"" + value.Name + "\"");
+          Fail("the key has another value named \"" + ShownText(value.Name) + "\"");
         }
         size_t length = FLine - first;  // the breaks between the lines
         for (size_t i = first; i <= FLine; ++i) length += FLines[i].size();
@@ -210,7 +211,7 @@ class TParser {
     const std::string_view path =
         split == std::string_view::npos ? std::string_view() : name.substr(split + 1);
     if (std::ranges::none_of(RootNames, [&](std::string_view r) { return SameName(r, root); })) {
-      Fail("\"" + std::string(root) + "\" is not a root key");
+      Fail("\"" + ShownText(root) + "\" is not a root key");
     }
     if (split != std::string_view::npos && (path.empty() || HasEmptyPart(path))) {
       Fail("the key name has an empty part");
@@ -317,7 +318,7 @@ class TParser {
       const std::string_view token = rest.substr(0, rest.find_first_of(", \t\\"));
       if (token.empty()) Fail("a byte of hex data is missing");
       if (token.size() != 2 || !IsHexNumber(token, 2)) {
-        Fail("\"" + std::string(token) + "\" is not a byte of two hexadecimal digits");
+        Fail("\"" + ShownText(token) + "\" is not a byte of two hexadecimal digits");
       }
       bytes.push_back(uint8_t(HexDigitValue(token[0]) * 16 + HexDigitValue(token[1])));
       rest.remove_prefix(2);
@@ -509,7 +510,7 @@ std::vector<uint8_t> RewriteSettings(std::span<const uint8_t> bytes) {
 std::vector<uint8_t> WriteSettingsString(std::span<const uint8_t> bytes, std::string_view keyPath,
                                          std::string_view name, std::string_view value) {
   const std::optional<std::string> key = NormalKeyPath(keyPath);
-  if (!key) throw ERegistryException("'" + std::string(keyPath) + "' is not a key path");
+  if (!key) throw ERegistryException("'" + ShownText(keyPath) + "' is not a key path");
   if (HasLineBreak(name)) throw ERegistryException("a value name cannot hold a line break");
   TSettingsDocument doc = ParseDocument(MemoryName, bytes);
   SetString(doc, RootName(TRootKey::HKEY_LOCAL_MACHINE), *key, name, value);
