@@ -1,5 +1,6 @@
 #include "app/SettingsStep.h"
 
+#include <optional>
 #include <string>
 
 #include "framework/Errors.h"
