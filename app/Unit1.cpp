@@ -8,6 +8,7 @@
 
 #include "app/EmbeddedPictures.h"
 #include "app/PictureCaption.h"
+#include "app/SettingsStep.h"
 #include "effects/Random.h"
 #include "framework/Application.h"
 #include "framework/Files.h"
@@ -15,7 +16,6 @@
 #include "framework/Graphics.h"
 #include "framework/Registry.h"
 #include "framework/Screen.h"
-#include "framework/StrToInt.h"
 #include "view/Layout.h"
 
 namespace vemlo {
@@ -26,7 +26,6 @@ int MouseRefX = 0, MouseRefY = 0;
 namespace {
 
 constexpr int PictureCount = 16;
-constexpr const char* SettingsKey = "software\\vemlo";
 
 // Posted by the read-ahead thread when the next picture has been loaded.
 constexpr uint32_t CM_PICTUREREADY = WM_USER + 1;
@@ -219,33 +218,7 @@ void TForm1::FitView(int width, int height) {
 }
 
 int TForm1::ReadSecondsSetting() {
-  int seconds = 8;
-  TRegistry registry(FSetup.SettingsFile);
-  registry.SetRootKey(TRootKey::HKEY_LOCAL_MACHINE);
-  // A stored text that is no whole number: the error names the setting and
-  // the file after the conversion's own text.
-  const auto readNumber = [&](const char* name) {
-    const std::string text = registry.ReadString(name);
-    try {
-      return StrToInt(text);
-    } catch (const EConvertError& e) {
-      throw EConvertError(std::string(e.what()) + " (setting \"" + name + "\" in \"" +
-                          FSetup.SettingsFile.string() + "\")");
-    }
-  };
-  if (registry.KeyExists(SettingsKey)) {
-    registry.OpenKey(SettingsKey, true);
-    seconds = readNumber("reg_showpause");
-    registry.ReadString("reg_photodir");
-    readNumber("reg_phototarget");
-  } else {
-    registry.OpenKey(SettingsKey, true);
-    registry.WriteString("reg_Showpause", "8");
-    registry.WriteString("reg_photodir", "c:\\");
-    registry.WriteString("reg_phototarget", "1");
-  }
-  registry.CloseKey();
-  return seconds;
+  return ReadStoredSeconds(FSetup.SettingsFile);
 }
 
 void TForm1::WritePictures() {

@@ -115,6 +115,33 @@ void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
     throw fail(error);
 }
 
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+  // As many links as the system itself follows in one path (MAXSYMLINKS).
+  constexpr int MaxLinks = 40;
+  const auto fail = [&](const std::string& why) {
+    return EFileError("Cannot write '" + path.string() + "': " + why);
+  };
+  std::filesystem::path at = path;
+  for (int links = 0;; ++links) {
+    struct stat status {};
+    if (::lstat(at.c_str(), &status) != 0) {
+      // Nothing at path itself: the write makes the file. Any other failure
+      // the write reports in its own words.
+      const int missing = errno;
+      if (links == 0) return at;
+      const std::string leads = "the symbolic link leads to '" + at.string() + "'";
+      throw fail(missing == ENOENT ? leads + ", which does not exist"
+                                   : leads + ": " + std::strerror(missing));
+    }
+    if (!S_ISLNK(status.st_mode)) return at;
+    if (links == MaxLinks) throw fail(std::strerror(ELOOP));
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(at, error);
+    if (error) throw fail(error.message());
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+}
+
 int RemoveStaleTemporaryFiles(const std::filesystem::path& target) {
   const std::string prefix = TemporaryPrefix(target);
   std::filesystem::path folder = target.parent_path();

@@ -51,6 +51,15 @@ void CreateDir(const std::filesystem::path& folder);
 // are removed first (RemoveStaleTemporaryFiles).
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
 
+// The file that a write through path reaches: path itself when it is no
+// symbolic link (or names nothing yet), else the end of its chain of links,
+// each link's relative target taken from the link's own folder. A write that
+// should leave a user's link in place (the settings file, which dotfiles
+// managers link in) replaces this file rather than path. Raises EFileError
+// "Cannot write '<path>': ..." for a link that leads to nothing (its target
+// is missing) and for a chain of more than 40 links or one that goes round.
+std::filesystem::path FollowLinks(const std::filesystem::path& path);
+
 // The temporary files of writes that replace a file whole (WriteWholeFile
 // and the codecs' WriteFileAtomically) are named after it, in its folder:
 // "." + name + ".<pid>.<count>.<time>.tmp". Removes those of target whose

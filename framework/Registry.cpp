@@ -14,6 +14,7 @@
 
 #include "codecs/FileBytes.h"
 #include "framework/Files.h"
+#include "framework/ShownText.h"
 
 namespace vemlo {
 namespace {
@@ -43,19 +44,25 @@ TFileStamp StampOf(const std::filesystem::path& file) {
   return {true, status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
 
-// Writes the document to file, making its folder if need be; the reason on
-// failure.
+// Writes the document to file, or through it to the file its symbolic links
+// lead to, making the folder if need be; the reason on failure.
 std::optional<std::string> TryStore(const std::filesystem::path& file,
                                     const TSettingsDocument& doc) {
-  const std::filesystem::path folder = file.parent_path();
+  std::filesystem::path target;
+  try {
+    target = FollowLinks(file);
+  } catch (const EFileError& e) {
+    return std::string(e.what());
+  }
+  const std::filesystem::path folder = target.parent_path();
   if (!folder.empty()) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) return "Cannot create folder '" + folder.string() + "': " + error.message();
   }
-  RemoveStaleTemporaryFiles(file);
+  RemoveStaleTemporaryFiles(target);
   try {
-    WriteFileAtomically(file, Render(doc));
+    WriteFileAtomically(target, Render(doc));
   } catch (const EFileError& e) {
     return std::string(e.what());
   }
@@ -83,10 +90,10 @@ static bool OldEnough(const TFileStamp& stamp) {
 
 // The settings as the file holds them now, read only when the file changed
 // since the registry last read or wrote it.
-static const TSettingsDocument& CurrentDocument(std::unique_ptr<TRegistryCache>& cache,
-                                                const std::filesystem::path& file) {
+static std::shared_ptr<const TRegistryCache> CurrentReading(
+    std::shared_ptr<const TRegistryCache>& cache, const std::filesystem::path& file) {
   const TFileStamp stamp = StampOf(file);
-  if (cache && cache->Trusted && cache->Stamp == stamp) return cache->Document;
+  if (cache && cache->Trusted && cache->Stamp == stamp) return cache;
   cache.reset();  // let go of the old contents before reading the new
   TSettingsDocument doc;
   if (stamp.Exists) {
@@ -98,14 +105,19 @@ static const TSettingsDocument& CurrentDocument(std::unique_ptr<TRegistryCache>&
     }
     doc = ParseDocument(file, bytes);
   }
-  cache = std::make_unique<TRegistryCache>(
+  cache = std::make_shared<const TRegistryCache>(
       TRegistryCache{std::move(doc), stamp, !stamp.Exists || OldEnough(stamp)});
-  return cache->Document;
+  return cache;
+}
+
+static const TSettingsDocument& CurrentDocument(std::shared_ptr<const TRegistryCache>& cache,
+                                                const std::filesystem::path& file) {
+  return CurrentReading(cache, file)->Document;
 }
 
 // Writes doc to the file and keeps it as what the file holds; the reason on
 // failure.
-static std::optional<std::string> StoreDocument(std::unique_ptr<TRegistryCache>& cache,
+static std::optional<std::string> StoreDocument(std::shared_ptr<const TRegistryCache>& cache,
                                                 const std::filesystem::path& file,
                                                 TSettingsDocument doc) {
   cache.reset();
@@ -113,7 +125,8 @@ static std::optional<std::string> StoreDocument(std::unique_ptr<TRegistryCache>&
   // Another writer could replace the file between the rename and this stat;
   // the store takes no lock against other writers in any case.
   try {
-    cache = std::make_unique<TRegistryCache>(TRegistryCache{std::move(doc), StampOf(file), true});
+    cache =
+        std::make_shared<const TRegistryCache>(TRegistryCache{std::move(doc), StampOf(file), true});
   } catch (const ERegistryException&) {
     // Unknown now: the next operation reads the file.
   }
@@ -122,6 +135,32 @@ static std::optional<std::string> StoreDocument(std::unique_ptr<TRegistryCache>&
 
 static std::string InFile(const std::filesystem::path& file) {
   return " (settings file \"" + file.string() + "\")";
+}
+
+// The text of a string value of the key in doc; "" when there is none.
+static std::string StringIn(const TSettingsDocument& doc, TRootKey root, std::string_view path,
+                            std::string_view name, const std::filesystem::path& file) {
+  const TSettingsValue* value = FindValue(doc, RootName(root), path, name);
+  if (!value) return {};
+  if (value->Type != REG_SZ && value->Type != REG_EXPAND_SZ) {
+    throw ERegistryException("Invalid data type for '" + ShownText(name) + "'" + InFile(file));
+  }
+  return TextOf(*value);
+}
+
+TRegistryKeyValues::TRegistryKeyValues(std::shared_ptr<const TRegistryCache> reading,
+                                       std::filesystem::path file, TRootKey root, std::string path)
+    : FReading(std::move(reading)),
+      FFile(std::move(file)),
+      FRootKey(root),
+      FPath(std::move(path)) {}
+
+bool TRegistryKeyValues::ValueExists(std::string_view name) const {
+  return FindValue(FReading->Document, RootName(FRootKey), FPath, name) != nullptr;
+}
+
+std::string TRegistryKeyValues::ReadString(std::string_view name) const {
+  return StringIn(FReading->Document, FRootKey, FPath, name, FFile);
 }
 
 std::filesystem::path TRegistry::DefaultSettingsPath() {
@@ -156,16 +195,24 @@ bool TRegistry::KeyExists(std::string_view path) {
   return key && HoldsKey(CurrentDocument(FCache, FFile), RootName(FRootKey), *key);
 }
 
+std::optional<TRegistryKeyValues> TRegistry::ReadKey(std::string_view path) {
+  const std::optional<std::string> key = NormalKeyPath(path);
+  if (!key) return std::nullopt;
+  std::shared_ptr<const TRegistryCache> reading = CurrentReading(FCache, FFile);
+  if (!HoldsKey(reading->Document, RootName(FRootKey), *key)) return std::nullopt;
+  return TRegistryKeyValues(std::move(reading), FFile, FRootKey, *key);
+}
+
 bool TRegistry::OpenKey(std::string_view path, bool canCreate) {
   const std::optional<std::string> key = NormalKeyPath(path);
   if (!key) {
-    FOpenFailure = "'" + std::string(path) + "' is not a key path";
+    FOpenFailure = "'" + ShownText(path) + "' is not a key path";
     return false;
   }
   const TSettingsDocument& current = CurrentDocument(FCache, FFile);
   if (!HoldsKey(current, RootName(FRootKey), *key)) {
     if (!canCreate) {
-      FOpenFailure = "the key '" + *key + "' does not exist";
+      FOpenFailure = "the key '" + ShownText(*key) + "' does not exist";
       return false;
     }
     TSettingsDocument doc = current;
@@ -178,6 +225,29 @@ bool TRegistry::OpenKey(std::string_view path, bool canCreate) {
   FCurrentPath = *key;
   FOpenFailure.clear();
   return true;
+}
+
+bool TRegistry::CreateKey(std::string_view path, std::initializer_list<TRegistryString> values) {
+  const std::string_view firstName = values.size() == 0 ? "" : values.begin()->Name;
+  const std::optional<std::string> key = NormalKeyPath(path);
+  if (!key) throw WriteFailure(firstName, "'" + ShownText(path) + "' is not a key path");
+  for (const TRegistryString& value : values) {
+    if (HasLineBreak(value.Name))
+      throw WriteFailure(value.Name, "a value name cannot hold a line break");
+  }
+  const TSettingsDocument& current = CurrentDocument(FCache, FFile);
+  const bool missing = !HoldsKey(current, RootName(FRootKey), *key);
+  if (missing) {
+    TSettingsDocument doc = current;
+    AddSection(doc, RootName(FRootKey), *key);
+    for (const TRegistryString& value : values)
+      SetString(doc, RootName(FRootKey), *key, value.Name, value.Text);
+    if (std::optional<std::string> failure = StoreDocument(FCache, FFile, std::move(doc)))
+      throw WriteFailure(firstName, std::move(*failure));
+  }
+  FCurrentPath = *key;
+  FOpenFailure.clear();
+  return missing;
 }
 
 void TRegistry::CloseKey() {
@@ -193,29 +263,24 @@ bool TRegistry::ValueExists(std::string_view name) {
 
 std::string TRegistry::ReadString(std::string_view name) {
   if (!FCurrentPath) return {};
-  const TSettingsValue* value =
-      FindValue(CurrentDocument(FCache, FFile), RootName(FRootKey), *FCurrentPath, name);
-  if (!value) return {};
-  if (value->Type != REG_SZ && value->Type != REG_EXPAND_SZ) {
-    throw ERegistryException("Invalid data type for '" + std::string(name) + "'" + InFile(FFile));
-  }
-  return TextOf(*value);
+  return StringIn(CurrentDocument(FCache, FFile), FRootKey, *FCurrentPath, name, FFile);
+}
+
+// The text says why, and names the file unless the reason does.
+ERegistryException TRegistry::WriteFailure(std::string_view name, std::string reason) const {
+  std::string text = "Failed to set data for '" + ShownText(name) + "': " + reason;
+  if (reason.find(FFile.string()) == std::string::npos) text += InFile(FFile);
+  return ERegistryException(text, std::move(reason));
 }
 
 void TRegistry::WriteString(std::string_view name, std::string_view value) {
-  const std::string failed = "Failed to set data for '" + std::string(name) + "'";
-  // The text says why, and names the file unless the reason does.
-  const auto fail = [&](std::string reason) {
-    std::string text = failed + ": " + reason;
-    if (reason.find(FFile.string()) == std::string::npos) text += InFile(FFile);
-    return ERegistryException(text, std::move(reason));
-  };
-  if (!FCurrentPath) throw fail(FOpenFailure.empty() ? "no key is open" : FOpenFailure);
-  if (HasLineBreak(name)) throw fail("a value name cannot hold a line break");
+  if (!FCurrentPath)
+    throw WriteFailure(name, FOpenFailure.empty() ? "no key is open" : FOpenFailure);
+  if (HasLineBreak(name)) throw WriteFailure(name, "a value name cannot hold a line break");
   TSettingsDocument doc = CurrentDocument(FCache, FFile);
   SetString(doc, RootName(FRootKey), *FCurrentPath, name, value);
   if (std::optional<std::string> failure = StoreDocument(FCache, FFile, std::move(doc)))
-    throw fail(std::move(*failure));
+    throw WriteFailure(name, std::move(*failure));
 }
 
 }  // namespace vemlo

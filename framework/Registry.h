@@ -17,6 +17,7 @@
 // that reads it, and is never replaced.
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,32 @@
 namespace vemlo {
 
 struct TRegistryCache;
+
+// One key's values as a single reading of the settings file held them: a
+// change to the file after that reading does not show here, so values read
+// together always come from the same file. Copies share the reading.
+class TRegistryKeyValues {
+ public:
+  bool ValueExists(std::string_view name) const;
+  // As TRegistry::ReadString reads it.
+  std::string ReadString(std::string_view name) const;
+
+ private:
+  friend class TRegistry;
+  TRegistryKeyValues(std::shared_ptr<const TRegistryCache> reading, std::filesystem::path file,
+                     TRootKey root, std::string path);
+
+  std::shared_ptr<const TRegistryCache> FReading;
+  std::filesystem::path FFile;
+  TRootKey FRootKey;
+  std::string FPath;
+};
+
+// A string value to write: its name and its text.
+struct TRegistryString {
+  std::string_view Name;
+  std::string_view Text;
+};
 
 class TRegistry {
  public:
@@ -58,11 +85,26 @@ class TRegistry {
   // the parent of one that is.
   bool KeyExists(std::string_view path);
 
+  // The key's values from one reading of the file, when the key is in it
+  // (as KeyExists tells); nullopt when it is not. A start-up that asks
+  // whether the key is there and then reads its values asks this once: a
+  // change to the file between the questions cannot give it a key from one
+  // file and values from another.
+  std::optional<TRegistryKeyValues> ReadKey(std::string_view path);
+
   // Makes the key the one that values are read from and written to. A missing
   // key is created when canCreate is set: the file is rewritten to hold it,
   // making its folder first if need be. Returns false, keeping the key that
   // was open, when the key is missing and may not or could not be created.
   bool OpenKey(std::string_view path, bool canCreate);
+  // Opens the key and, when it is missing, creates it holding these string
+  // values, all in one rewrite of the file, so that no reader ever finds the
+  // key without them. A key that is there is opened as it is, its values
+  // untouched. Returns true when this call created the key. Raises as
+  // WriteString does, with the first value's name, when the path names no
+  // key or the file cannot be written, and with a value's own name when the
+  // name has a line break.
+  bool CreateKey(std::string_view path, std::initializer_list<TRegistryString> values);
   void CloseKey();
   // The open key's path as normalised ("software\vemlo"); empty when none is
   // open or the root is.
@@ -84,16 +126,27 @@ class TRegistry {
   // followed by ": " and the reason (Reason()), which for a failed write is
   // the system's ("Cannot write '<path>': Permission denied"); a reason that
   // does not name the file is followed by ' (settings file "<path>")'.
+  //
+  // A settings file that is a symbolic link (as dotfiles managers make) is
+  // written through: the file at the end of its chain of links is replaced
+  // and the link stays. A link that leads to nothing is not replaced: the
+  // write fails, naming where the link leads.
+  //
+  // The names in these errors, and in the errors of ReadString, are shown
+  // as ShownText shows them (framework/ShownText.h): a NUL as "\0", a long
+  // name cut short.
   void WriteString(std::string_view name, std::string_view value);
 
  private:
+  ERegistryException WriteFailure(std::string_view name, std::string reason) const;
+
   std::filesystem::path FFile;
   TRootKey FRootKey = TRootKey::HKEY_CURRENT_USER;
   std::optional<std::string> FCurrentPath;
   // Why the last OpenKey could not create its key; reported by a write that
   // finds no key open.
   std::string FOpenFailure;
-  std::unique_ptr<TRegistryCache> FCache;  // the file as last read or written
+  std::shared_ptr<const TRegistryCache> FCache;  // the file as last read or written
 };
 
 }  // namespace vemlo

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "framework/ShownText.h"
 #include "framework/Utf16.h"
 #include "raster/AsciiCase.h"
 
@@ -172,7 +173,7 @@ class TParser {
         TSettingsValue value = ParseValue(line);
         if (!FValueNames.insert(FoldedName(value.Name)).second) {
           FLine = first;
-          Fail("the key has another value named \"" + value.Name + "\"");
+          Fail("the key has another value named \"" + ShownText(value.Name) + "\"");
         }
         size_t length = FLine - first;  // the breaks between the lines
         for (size_t i = first; i <= FLine; ++i) length += FLines[i].size();
@@ -210,7 +211,7 @@ class TParser {
     const std::string_view path =
         split == std::string_view::npos ? std::string_view() : name.substr(split + 1);
     if (std::ranges::none_of(RootNames, [&](std::string_view r) { return SameName(r, root); })) {
-      Fail("\"" + std::string(root) + "\" is not a root key");
+      Fail("\"" + ShownText(root) + "\" is not a root key");
     }
     if (split != std::string_view::npos && (path.empty() || HasEmptyPart(path))) {
       Fail("the key name has an empty part");
@@ -317,7 +318,7 @@ class TParser {
       const std::string_view token = rest.substr(0, rest.find_first_of(", \t\\"));
       if (token.empty()) Fail("a byte of hex data is missing");
       if (token.size() != 2 || !IsHexNumber(token, 2)) {
-        Fail("\"" + std::string(token) + "\" is not a byte of two hexadecimal digits");
+        Fail("\"" + ShownText(token) + "\" is not a byte of two hexadecimal digits");
       }
       bytes.push_back(uint8_t(HexDigitValue(token[0]) * 16 + HexDigitValue(token[1])));
       rest.remove_prefix(2);
@@ -348,6 +349,19 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     start = end + 1;
   }
   return lines;
+}
+
+// The byte order of a file that starts with a UTF-16 byte order mark.
+std::optional<TUtf16Order> Utf16Order(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 2) return std::nullopt;
+  if (bytes[0] == 0xFF && bytes[1] == 0xFE) return TUtf16Order::LittleEndian;
+  if (bytes[0] == 0xFE && bytes[1] == 0xFF) return TUtf16Order::BigEndian;
+  return std::nullopt;
+}
+
+std::vector<uint8_t> ByteOrderMark(TUtf16Order order) {
+  if (order == TUtf16Order::LittleEndian) return {0xFF, 0xFE};
+  return {0xFE, 0xFF};
 }
 
 // What the errors of the file-less functions call the text they parse.
@@ -434,9 +448,11 @@ std::vector<uint8_t> Render(const TSettingsDocument& doc) {
       }
     }
   }
-  if (doc.Encoding == TSettingsEncoding::Utf16Le) {
-    std::vector<uint8_t> bytes{0xFF, 0xFE};
-    const std::vector<uint8_t> units = EncodeUtf16(text);
+  if (doc.Encoding == TSettingsEncoding::Utf16Le || doc.Encoding == TSettingsEncoding::Utf16Be) {
+    const TUtf16Order order = doc.Encoding == TSettingsEncoding::Utf16Le ? TUtf16Order::LittleEndian
+                                                                         : TUtf16Order::BigEndian;
+    std::vector<uint8_t> bytes = ByteOrderMark(order);
+    const std::vector<uint8_t> units = EncodeUtf16(text, order);
     bytes.insert(bytes.end(), units.begin(), units.end());
     return bytes;
   }
@@ -450,14 +466,19 @@ TSettingsDocument ParseDocument(const std::filesystem::path& file, std::span<con
   TSettingsDocument doc;
   std::string decoded;  // the text of a UTF-16 file, in UTF-8
   std::string_view text;
-  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-    doc.Encoding = TSettingsEncoding::Utf16Le;
+  if (const std::optional<TUtf16Order> order = Utf16Order(bytes)) {
+    const bool little = *order == TUtf16Order::LittleEndian;
+    doc.Encoding = little ? TSettingsEncoding::Utf16Le : TSettingsEncoding::Utf16Be;
     const std::span<const uint8_t> units = bytes.subspan(2);
-    const size_t flaw = DecodeUtf16(units, decoded, TUtf16End::WholeSpan);
+    const size_t flaw = DecodeUtf16(units, decoded, TUtf16End::WholeSpan, *order);
     if (flaw != std::string::npos) {
+      // The line feeds before the flaw: "\n" in the unit's low byte, 0 in its high one.
+      const size_t low = little ? 0 : 1;
       size_t lineNumber = 1;
-      for (size_t i = 0; i + 1 < flaw; i += 2) lineNumber += units[i] == '\n' && units[i + 1] == 0;
-      FailDamaged(file, lineNumber, "the text is not well-formed UTF-16");
+      for (size_t i = 0; i + 1 < flaw; i += 2)
+        lineNumber += units[i + low] == '\n' && units[i + 1 - low] == 0;
+      FailDamaged(file, lineNumber,
+                  std::string("the text is not well-formed UTF-16") + (little ? "" : "BE"));
     }
     text = decoded;
   } else {
@@ -489,7 +510,7 @@ std::vector<uint8_t> RewriteSettings(std::span<const uint8_t> bytes) {
 std::vector<uint8_t> WriteSettingsString(std::span<const uint8_t> bytes, std::string_view keyPath,
                                          std::string_view name, std::string_view value) {
   const std::optional<std::string> key = NormalKeyPath(keyPath);
-  if (!key) throw ERegistryException("'" + std::string(keyPath) + "' is not a key path");
+  if (!key) throw ERegistryException("'" + ShownText(keyPath) + "' is not a key path");
   if (HasLineBreak(name)) throw ERegistryException("a value name cannot hold a line break");
   TSettingsDocument doc = ParseDocument(MemoryName, bytes);
   SetString(doc, RootName(TRootKey::HKEY_LOCAL_MACHINE), *key, name, value);

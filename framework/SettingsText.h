@@ -19,7 +19,7 @@
 // A document keeps every line as it was read, so that writing it back after
 // a change keeps all the change does not touch: other keys, other values
 // (names, order, types, spelling), comments, the byte order mark and the
-// text encoding (UTF-8, or the UTF-16LE that regedit writes). Every line is
+// text encoding (UTF-8, the UTF-16LE that regedit writes, or UTF-16BE). Every line is
 // written with the file's first line ending.
 //
 // Key and value names compare without regard to the case of ASCII letters;
@@ -88,7 +88,9 @@ struct TSettingsKey {
   std::vector<TSettingsEntry> Entries;
 };
 
-enum class TSettingsEncoding { Utf8, Utf8WithBom, Utf16Le };
+// UTF-16 files start with a byte order mark: regedit writes UTF-16LE, and
+// other editors may save one as UTF-16BE.
+enum class TSettingsEncoding { Utf8, Utf8WithBom, Utf16Le, Utf16Be };
 
 struct TSettingsDocument {
   TSettingsEncoding Encoding = TSettingsEncoding::Utf8;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/ShownText.h"
+
 namespace vemlo {
 namespace {
 
@@ -22,7 +24,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 int StrToInt(std::string_view text) {
   const auto fail = [text] {
-    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    throw EConvertError("'" + ShownText(text) + "' is not a valid integer value");
   };
 
   std::string_view rest = text;

@@ -19,7 +19,8 @@ namespace vemlo {
 // pattern in 32-bit arithmetic ("-$FFFFFFFF" is 1).
 //
 // Any other text, the empty text included, raises EConvertError
-// "'<text>' is not a valid integer value" with the text as given.
+// "'<text>' is not a valid integer value" with the text as given, as
+// ShownText shows it: a NUL as "\0", a long text cut short.
 int StrToInt(std::string_view text);
 
 }  // namespace vemlo

@@ -23,10 +23,11 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
-void AppendUtf16(std::vector<uint8_t>& out, char32_t code) {
-  const auto unit = [&out](uint32_t u) {
-    out.push_back(uint8_t(u & 0xFF));
-    out.push_back(uint8_t(u >> 8));
+void AppendUtf16(std::vector<uint8_t>& out, char32_t code, TUtf16Order order) {
+  const auto unit = [&out, order](uint32_t u) {
+    const uint8_t low = uint8_t(u & 0xFF), high = uint8_t(u >> 8);
+    out.push_back(order == TUtf16Order::LittleEndian ? low : high);
+    out.push_back(order == TUtf16Order::LittleEndian ? high : low);
   };
   if (code < 0x10000) {
     unit(code);
@@ -77,13 +78,17 @@ char32_t NextUtf8(std::string_view text, size_t& i) {
 
 // A flaw becomes U+FFFD so that a damaged value still reads as text; the
 // offset lets the settings reader name the line of the first flaw.
-size_t DecodeUtf16(std::span<const uint8_t> bytes, std::string& out, TUtf16End end) {
+size_t DecodeUtf16(std::span<const uint8_t> bytes, std::string& out, TUtf16End end,
+                   TUtf16Order order) {
   size_t flaw = std::string::npos;
   const auto noteFlaw = [&](size_t at) {
     if (flaw == std::string::npos) flaw = at;
     AppendUtf8(out, ReplacementCharacter);
   };
-  const auto unitAt = [&bytes](size_t i) { return char32_t(bytes[i] | (bytes[i + 1] << 8)); };
+  const size_t lowByte = order == TUtf16Order::LittleEndian ? 0 : 1;
+  const auto unitAt = [&bytes, lowByte](size_t i) {
+    return char32_t(bytes[i + lowByte] | (bytes[i + 1 - lowByte] << 8));
+  };
   size_t i = 0;
   for (; i + 1 < bytes.size(); i += 2) {
     const char32_t unit = unitAt(i);
@@ -106,10 +111,10 @@ size_t DecodeUtf16(std::span<const uint8_t> bytes, std::string& out, TUtf16End e
   return flaw;
 }
 
-std::vector<uint8_t> EncodeUtf16(std::string_view text) {
+std::vector<uint8_t> EncodeUtf16(std::string_view text, TUtf16Order order) {
   std::vector<uint8_t> out;
   out.reserve(text.size() * 2);
-  for (size_t i = 0; i < text.size();) AppendUtf16(out, NextUtf8(text, i));
+  for (size_t i = 0; i < text.size();) AppendUtf16(out, NextUtf8(text, i), order);
   return out;
 }
 

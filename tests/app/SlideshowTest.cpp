@@ -72,6 +72,23 @@ TEST_F(Slideshow, ASettingThatIsNoNumberStopsStartUpWithItsError) {
   }
 }
 
+TEST_F(Slideshow, TheBoxShowsASettingsNulAndCutsAHugeSettingShort) {
+  // The box gets a C string: a NUL would end it, a megabyte would fill it.
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string("8\0s", 3), "8\\0s"},
+      {std::string(1 << 20, '9'), std::string(64, '9') + "\u2026 (1048576 bytes)"}};
+  for (const auto& [stored, shown] : cases) {
+    WriteSettings(stored);
+    boxes.clear();
+    Start();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], app->Title() + ": '" + shown +
+                            "' is not a valid integer value (setting \"reg_showpause\" in \"" +
+                            setup.SettingsFile.string() + "\")");
+    app.reset();
+  }
+}
+
 TEST_F(Slideshow, TheFirstFiveTicksPickTheirStylesFromTheSharedGenerator) {
   Start();
   form->Show();

@@ -62,6 +62,16 @@ std::string Utf16Le(const std::u16string& text) {
   return bytes;
 }
 
+// Every byte of text in UTF-16BE, without a byte order mark.
+std::string Utf16Be(const std::u16string& text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    bytes += char(unit >> 8);
+    bytes += char(unit & 0xFF);
+  }
+  return bytes;
+}
+
 // text in UTF-16LE with its closing NUL, as regedit writes hex(2) data.
 std::string HexUtf16(const std::u16string& text) {
   std::string hex;
@@ -635,6 +645,244 @@ TEST_F(Registry, FileThatCannotBeReadIsAnError) {
     EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
   }
   EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST_F(Registry, AUtf16BigEndianFileIsReadAndWrittenBackInItsEncoding) {
+  const std::u16string before =
+      u"Windows Registry Editor Version 5.00\r\n\r\n"
+      u"[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n"
+      u"\"reg_Showpause\"=\"5\"\r\n"
+      u"\"reg_photodir\"=\"C:\\\\Bilder \u00fcber \U0001F600\"\r\n"
+      u"\"reg_phototarget\"=\"1\"\r\n";
+  Store(file, "\xFE\xFF" + Utf16Be(before));
+  TRegistry registry(file);
+  EXPECT_EQ(SettingsStep(registry), 5);
+  TRegistry writer = OpenVemlo();
+  EXPECT_EQ(writer.ReadString("reg_photodir"), "C:\\Bilder \u00fcber \U0001F600");
+  writer.WriteString("reg_Showpause", "7");
+  std::u16string after = before;
+  after.replace(after.find(u"\"5\""), 3, u"\"7\"");
+  EXPECT_EQ(Contents(file), "\xFE\xFF" + Utf16Be(after));
+
+  // A flaw in the text is named with its line and the encoding.
+  Store(file, "\xFE\xFF" + Utf16Be(u"Windows Registry Editor Version 5.00\r\n\r\n[") +
+                  Utf16Be(std::u16string(1, char16_t(0xDC00))) + Utf16Be(u"]\r\n"));
+  try {
+    registry.KeyExists("software");
+    ADD_FAILURE() << "read as sound";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(std::string(e.what()), "Settings file \"" + file.string() +
+                                         "\" is damaged at line 3: the text is not well-formed "
+                                         "UTF-16BE");
+  }
+}
+
+TEST_F(Registry, ASettingsFileThatIsASymbolicLinkIsWrittenThroughToTheFileItLeadsTo) {
+  // As dotfiles managers place it: settings.reg links into another folder,
+  // directly or through more links, absolute or relative.
+  struct TCase {
+    const char* What;
+    std::vector<std::pair<std::string, std::string>> Links;  // link, what it holds
+  };
+  const std::string target = "dotfiles/vemlo/settings.reg";
+  const TCase cases[] = {
+      {"absolute", {{"settings.reg", (fs::path("FOLDER") / target).string()}}},
+      {"relative", {{"settings.reg", target}}},
+      {"a chain of relative links",
+       {{"settings.reg", "links/first"},
+        {"links/first", "second"},
+        {"links/second", "../" + target}}},
+      {"through a folder link",
+       {{"settings.reg", "config/settings.reg"}, {"config", "dotfiles/vemlo"}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(folder);
+    fs::create_directories(folder / "dotfiles" / "vemlo");
+    fs::create_directories(folder / "links");
+    Store(folder / target, FirstRunFile);
+    for (const auto& [link, holds] : c.Links) {
+      std::string text = holds;
+      if (text.starts_with("FOLDER")) text.replace(0, 6, folder.string());
+      fs::create_symlink(text, folder / link);
+    }
+    TRegistry registry = OpenVemlo();
+    registry.WriteString("reg_Showpause", "9");
+
+    for (const auto& [link, holds] : c.Links) {
+      EXPECT_TRUE(fs::is_symlink(folder / link)) << link;  // every link stays
+    }
+    std::string expected = FirstRunFile;
+    expected.replace(expected.find("\"8\""), 3, "\"9\"");
+    EXPECT_EQ(Contents(folder / target), expected);
+    EXPECT_EQ(OpenVemlo().ReadString("reg_showpause"), "9");
+    // No temporary left, beside the link or the file.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      files.push_back(entry.path().lexically_relative(folder).string());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> want = {"dotfiles", "dotfiles/vemlo", target, "links"};
+    for (const auto& link : c.Links) want.push_back(link.first);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(files, want);
+  }
+}
+
+TEST_F(Registry, ALinkThatLeadsNowhereIsLeftInPlaceWithAnErrorSayingWhere) {
+  struct TCase {
+    const char* What;
+    std::vector<std::pair<std::string, std::string>> Links;
+    std::string Error;
+  };
+  const std::string cannotWrite =
+      "Failed to set data for 'reg_Showpause': Cannot write '" + file.string() + "': ";
+  const TCase cases[] = {
+      {"a missing file",
+       {{"settings.reg", "dotfiles/settings.reg"}},
+       cannotWrite + "the symbolic link leads to '" + (folder / "dotfiles/settings.reg").string() +
+           "', which does not exist"},
+      {"a chain to a missing file",
+       {{"settings.reg", "one"}, {"one", "gone.reg"}},
+       cannotWrite + "the symbolic link leads to '" + (folder / "gone.reg").string() +
+           "', which does not exist"},
+      {"a loop",
+       {{"settings.reg", "one"}, {"one", "settings.reg"}},
+       "Cannot read '" + file.string() + "': Too many levels of symbolic links"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    for (const auto& [link, holds] : c.Links) fs::create_symlink(holds, folder / link);
+    TRegistry registry(file);
+    try {
+      SettingsStep(registry);
+      ADD_FAILURE() << "wrote the settings";
+    } catch (const ERegistryException& e) {
+      EXPECT_EQ(std::string(e.what()), c.Error);
+    }
+    std::vector<std::string> left = FolderEntries();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> want;
+    for (const auto& link : c.Links) {
+      want.push_back(link.first);
+      EXPECT_TRUE(fs::is_symlink(folder / link.first)) << link.first;
+      EXPECT_EQ(fs::read_symlink(folder / link.first), link.second);
+    }
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);  // nothing made, nothing replaced
+    for (const auto& link : c.Links) fs::remove(folder / link.first);
+  }
+}
+
+TEST_F(Registry, AKeyReadOnceKeepsTheValuesOfThatReading) {
+  std::string stored = FirstRunFile;
+  stored.replace(stored.find("\"8\""), 3, "\"5\"");
+  stored += "\"count\"=dword:00000003\n";
+  Store(file, stored);
+  TRegistry registry(file);
+  registry.SetRootKey(TRootKey::HKEY_LOCAL_MACHINE);
+  const std::optional<TRegistryKeyValues> key = registry.ReadKey("SOFTWARE\\vemlo");
+  ASSERT_TRUE(key);
+  EXPECT_FALSE(registry.ReadKey("software\\other"));
+  EXPECT_FALSE(registry.ReadKey("software\\\\vemlo"));
+
+  // The file changes under it: its key loses its values, then goes.
+  for (const std::string& later :
+       {std::string(
+            "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\n"),
+        std::string("Windows Registry Editor Version 5.00\n")}) {
+    Store(file, later);
+    EXPECT_EQ(key->ReadString("reg_showpause"), "5");
+    EXPECT_EQ(key->ReadString("REG_PHOTODIR"), "c:\\");
+    EXPECT_TRUE(key->ValueExists("reg_phototarget"));
+    EXPECT_FALSE(key->ValueExists("reg_other"));
+    EXPECT_EQ(key->ReadString("reg_other"), "");
+    try {
+      key->ReadString("count");
+      ADD_FAILURE() << "read a dword as text";
+    } catch (const ERegistryException& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Invalid data type for 'count' (settings file \"" + file.string() + "\")");
+    }
+  }
+  // A new reading sees the file as it is now.
+  EXPECT_FALSE(registry.ReadKey("software\\vemlo"));
+  EXPECT_TRUE(registry.ReadKey(""));  // the root always is
+}
+
+TEST_F(Registry, CreateKeyWritesTheKeyAndItsValuesInOneRewriteOrOpensTheKeyAsItIs) {
+  const std::initializer_list<TRegistryString> defaults = {
+      {"reg_Showpause", "8"}, {"reg_photodir", "c:\\"}, {"reg_phototarget", "1"}};
+  struct TCase {
+    const char* What;
+    std::optional<std::string> Before;  // none: no file
+    std::string After;
+    bool Created;
+  };
+  const std::string other =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\other]\r\n"
+      "\"a\"=\"b\"\r\n";
+  const std::string kept =
+      "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\n"
+      "\"reg_Showpause\"=\"3\"\n";
+  const TCase cases[] = {
+      {"no file", std::nullopt, FirstRunFile, true},
+      {"other keys", other,
+       other + "\r\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n\"reg_Showpause\"=\"8\"\r\n"
+               "\"reg_photodir\"=\"c:\\\\\"\r\n\"reg_phototarget\"=\"1\"\r\n",
+       true},
+      {"the key", kept, kept, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove(file);
+    if (c.Before) Store(file, *c.Before);
+    TRegistry registry(file);
+    registry.SetRootKey(TRootKey::HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(registry.CreateKey("software\\vemlo", defaults), c.Created);
+    EXPECT_EQ(registry.CurrentPath(), "software\\vemlo");
+    EXPECT_EQ(Contents(file), c.After);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.reg"});
+  }
+
+  // A name that cannot be written fails before anything is.
+  fs::remove(file);
+  TRegistry registry(file);
+  try {
+    registry.CreateKey("software\\vemlo", {{"a", "1"}, {"b\nc", "2"}});
+    ADD_FAILURE() << "wrote the key";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Failed to set data for 'b\nc': a value name cannot hold a line break (settings "
+              "file \"" +
+                  file.string() + "\")");
+  }
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(registry.HasCurrentKey());
+}
+
+TEST_F(Registry, NamesInErrorsShowANulAndAreCutToAReadableLength) {
+  const std::string nul("reg\0x", 5);
+  Store(file, "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\n\"" +
+                  nul + "\"=dword:00000001\n");
+  TRegistry registry = OpenVemlo();
+  try {
+    registry.ReadString(nul);
+    ADD_FAILURE() << "read a dword as text";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Invalid data type for 'reg\\0x' (settings file \"" + file.string() + "\")");
+  }
+  const std::string longName(100'000, 'n');
+  registry.CloseKey();
+  try {
+    registry.WriteString(longName, "1");
+    ADD_FAILURE() << "wrote without a key";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Failed to set data for '" + std::string(64, 'n') +
+                  "\u2026 (100000 bytes)': no key is open (settings file \"" + file.string() +
+                  "\")");
+  }
 }
 
 // Sets or unsets environment variables for one test, restoring them after.

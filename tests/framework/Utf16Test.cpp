@@ -1,10 +1,11 @@
-// UTF-16LE to UTF-8 and back: characters of one to four UTF-8 bytes, and
+// UTF-16 (either byte order) to UTF-8 and back: characters of one to four UTF-8 bytes, and
 // damaged input in either direction.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Utf16.h"
@@ -33,6 +34,15 @@ TEST(Utf16, WellFormedTextRoundTrips) {
     std::string decoded;
     EXPECT_EQ(DecodeUtf16(c.Utf16, decoded, TUtf16End::WholeSpan), std::string::npos);
     EXPECT_EQ(decoded, c.Utf8);
+    // Big-endian: the two bytes of every unit the other way round.
+    std::vector<uint8_t> bigEndian = c.Utf16;
+    for (size_t i = 0; i + 1 < bigEndian.size(); i += 2) std::swap(bigEndian[i], bigEndian[i + 1]);
+    EXPECT_EQ(EncodeUtf16(c.Utf8, TUtf16Order::BigEndian), bigEndian);
+    std::string decodedBigEndian;
+    EXPECT_EQ(
+        DecodeUtf16(bigEndian, decodedBigEndian, TUtf16End::WholeSpan, TUtf16Order::BigEndian),
+        std::string::npos);
+    EXPECT_EQ(decodedBigEndian, c.Utf8);
   }
 }
 
