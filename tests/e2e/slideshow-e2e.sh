@@ -213,21 +213,42 @@ for signal in TERM INT HUP; do
 done
 rm -f "$work/vemlo/00a.jpg"
 
-# The same for a settings file that cannot be read.
-write_settings "8 seconds"
-set -m
-"$work/vemlo-slideshow" 2>"$work/stderr-settings.txt" &
-first=$!
-set +m
-check "settings box: the box is shown" wait_for 10000 find_message_box
-check "settings box: its text is on standard error" \
-  grep -qF "'8 seconds' is not a valid integer value" "$work/stderr-settings.txt"
-kill -TERM "$first"
-check "settings box: SIGTERM ends it" wait_for 5000 closed
-kill -KILL "$first" 2>/dev/null
-wait "$first" 2>/dev/null
-first=""
-check "settings box: no box stays" wait_for 3000 no_box
+# The same for settings files that cannot be read: each is reported in a
+# box (its text on standard error), and SIGTERM still ends the slideshow.
+# hostile_settings CASE: makes the settings file of that case.
+hostile_settings() {
+  rm -rf "$VEMLO_SETTINGS"
+  case $1 in
+    no-number) write_settings "8 seconds" ;;
+    nul) write_settings "$(printf '8')" && printf '"reg_phototarget"="1\0x"\r\n' >>"$VEMLO_SETTINGS" ;;
+    huge) write_settings "$(head -c 3000000 /dev/zero | tr '\0' 9)x" ;;
+    random-bytes) head -c 4000 /dev/urandom >"$VEMLO_SETTINGS" ;;
+    a-folder) mkdir "$VEMLO_SETTINGS" ;;
+    dangling-link) ln -s "$work/nowhere/settings.reg" "$VEMLO_SETTINGS" ;;
+    utf16-odd) printf '\xff\xfeW\0i\0n\0' >"$VEMLO_SETTINGS" && printf 'x' >>"$VEMLO_SETTINGS" ;;
+  esac
+}
+for case in no-number nul huge random-bytes a-folder dangling-link utf16-odd; do
+  hostile_settings "$case"
+  "$work/vemlo-slideshow" 2>"$work/stderr-settings-$case.txt" &
+  first=$!
+  check "settings ($case): a box is shown" wait_for 10000 find_message_box
+  check "settings ($case): its text is on standard error" \
+    grep -q "^vemlo-slideshow: " "$work/stderr-settings-$case.txt"
+  t0=$(now_ms)
+  kill -TERM "$first"
+  check "settings ($case): SIGTERM ends it" wait_for 5000 closed
+  echo "settings ($case): ended $(($(now_ms) - t0)) ms after SIGTERM"
+  kill -KILL "$first" 2>/dev/null
+  wait "$first" 2>/dev/null
+  first=""
+  check "settings ($case): no box stays" wait_for 3000 no_box
+done
+check "settings (no-number): the text names the value" \
+  grep -qF "'8 seconds' is not a valid integer value" "$work/stderr-settings-no-number.txt"
+check "settings (huge): the value is cut short on standard error" \
+  test "$(wc -c <"$work/stderr-settings-huge.txt")" -lt 2000
+rm -rf "$VEMLO_SETTINGS"
 
 # The X server goes while a box is open: the slideshow ends at once and says
 # so once (the box, a process of its own, loses the display too).
