@@ -299,6 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
                      GrayTiff(11500, 11500, Group4, SomeBytes, {{TIFFTAG_BITSPERSAMPLE, Short, 1}}),
                      "TIFF picture size 11500 x 11500 is more than the file can hold: its rows "
                      "need at least 1438 bytes of compressed data, the file has 64"},
+        // JPEG takes a bit an 8 x 8 block at the least.
+        THostileTiff{"jpeg_11500", GrayTiff(11500, 11500, COMPRESSION_JPEG, SomeBytes),
+                     "TIFF picture size 11500 x 11500 is more than the file can hold: its rows "
+                     "need at least 258301 bytes of compressed data, the file has 64"},
         THostileTiff{"unknown_compression_11500", GrayTiff(11500, 11500, 256, SomeBytes),
                      "TIFF error: the picture's compression, scheme 256, cannot be decoded"},
         // The strip's byte count says 64 but the file ends before them.
@@ -326,6 +330,20 @@ INSTANTIATE_TEST_SUITE_P(
                                {TIFFTAG_PLANARCONFIG, Short, PLANARCONFIG_SEPARATE},
                                {TIFFTAG_ROWSPERSTRIP, Long, 1}}),
                      "TIFF error: "}));
+
+// libtiff cuts a strip byte count far above what the strip can need down
+// to ten times the strip ("Limiting to ..."), through its error handler, and
+// reads on: the error is that the strip still ends past the file.
+TEST(TiffDecoderTest, ACutByteCountIsNotTheReasonGiven) {
+  std::vector<uint8_t> rows;
+  for (int y = 0; y < 100; ++y) rows.insert(rows.end(), {0x9D, 7});  // PackBits: 100 times 7
+  const std::vector<uint8_t> data =
+      GrayTiff(100, 100, PackBits, rows, {{TIFFTAG_STRIPBYTECOUNTS, Long, 50'000'000}});
+  const std::string error = DecodeError(data);
+  EXPECT_EQ(error.rfind("TIFF error: Read error on strip 0", 0), 0u) << error;
+  EXPECT_EQ(error.find("Limiting"), std::string::npos) << error;
+
+}
 
 TEST(TiffDecoderTest, TheHostileFilesHeadersAreRead) {
   const std::optional<TPictureHeader> header =
