@@ -342,7 +342,6 @@ TEST(TiffDecoderTest, ACutByteCountIsNotTheReasonGiven) {
   const std::string error = DecodeError(data);
   EXPECT_EQ(error.rfind("TIFF error: Read error on strip 0", 0), 0u) << error;
   EXPECT_EQ(error.find("Limiting"), std::string::npos) << error;
-
 }
 
 TEST(TiffDecoderTest, TheHostileFilesHeadersAreRead) {
