@@ -29,9 +29,11 @@ namespace vemlo {
 // The most a picture's decoding may take (its pixels at the size decoded,
 // the file's bytes and the decoder's own memory, by the file's header): a
 // JPEG is decoded at the smallest eighth that covers the frame, the other
-// formats at their full size, so that 100-megapixel photos and more come in
-// as JPEG, some 120 megapixels as PNG or TIFF; beyond that the picture is
-// left out ("skipped PATH: decoding it at W x H pixels would take ...").
+// formats at their full size, so that a JPEG of any size the decoder takes
+// comes in (unless progressive and very large: its coefficients are kept at
+// full size), a PNG or TIFF of up to some 90 megapixels with its file; beyond
+// that the picture is left out ("skipped PATH: decoding it at W x H pixels
+// would take ...").
 inline constexpr uint64_t MaxSlideshowDecodeBytes = uint64_t{512} << 20;
 
 class TSlideshowFrames {
