@@ -236,6 +236,11 @@ TEST_F(RendererMemory, StillErrorsNameTheOptionAndTheFile) {
           << mode[0];
     }
   }
+  const TMeasuredRun missing = RunMeasured(
+      {"--from", small, "--to", Path("nope.png"), "--style", "1", "--out", Path("o.png")}, dir);
+  EXPECT_EQ(missing.ExitCode, 1);
+  EXPECT_EQ(missing.Err, "vemlo-render: --to: Cannot read '" + Path("nope.png") +
+                             "': No such file or directory\n");
 }
 
 // The video decodes a JPEG at the smallest eighth that covers its frame, as

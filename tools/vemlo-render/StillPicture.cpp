@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codecs/CodecError.h"
+#include "codecs/FileBytes.h"
 #include "codecs/PictureFile.h"
 
 namespace vemlo {
@@ -50,6 +51,8 @@ TBitmap ReadStill(const std::filesystem::path& path, std::string_view option,
   };
   try {
     return ReadPictureFile(path, {}, check);
+  } catch (const EFileError& e) {
+    throw ECodecError(std::string(option) + ": " + e.what());  // its text names the path
   } catch (const ECodecError& e) {
     if (std::string_view(e.what()).starts_with(named)) throw;
     throw ECodecError(named + e.what());

@@ -39,8 +39,9 @@ inline constexpr uint64_t MaxStillDecodeBytes = uint64_t{176} << 20;
 // pixels (N megapixels), more than the 16.8 megapixels (4096 x 4096) a
 // picture given by --to may have for a frame: ...", a decoding above
 // MaxStillDecodeBytes "--to PATH: decoding the picture, W x H pixels, would
-// take N MiB, more than ...". Every other error of the file's reading and
-// decoding is raised as an ECodecError "OPTION PATH: " and the codec's text.
+// take N MiB, more than ...". A file that cannot be read raises "--to:
+// Cannot read 'PATH': reason", any other fault of it "--to PATH: " and the
+// codec's text (ECodecError).
 TBitmap ReadStill(const std::filesystem::path& path, std::string_view option,
                   const TStillLimit& limit);
 
