@@ -179,6 +179,10 @@ TTiffLayout ReadLayout(const TTiffFile& file, uint64_t fileSize) {
     if (offset >= fileSize) continue;
     layout.PresentBytes += std::min(TIFFGetStrileByteCount(tiff, i), fileSize - offset);
   }
+  // At most the file: byte counts that run on over the strips after theirs
+  // could otherwise add up to any amount. (Strips that share their bytes,
+  // which writers seldom make, count so too.)
+  layout.PresentBytes = std::min(layout.PresentBytes, fileSize);
   return layout;
 }
 

@@ -2,6 +2,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -342,6 +343,45 @@ TEST(TiffDecoderTest, ACutByteCountIsNotTheReasonGiven) {
   const std::string error = DecodeError(data);
   EXPECT_EQ(error.rfind("TIFF error: Read error on strip 0", 0), 0u) << error;
   EXPECT_EQ(error.find("Limiting"), std::string::npos) << error;
+}
+
+// 11000 x 11000 deflated, a strip a row, every strip the same 200 bytes:
+// the byte counts add up to 2.2 MB, enough for the rows, the file has 88 KB,
+// not. Such a file used to go to libtiff, the picture allocated, and fail on
+// its first strip.
+TEST(TiffDecoderTest, StripsCountNoMoreDataThanTheFileHas) {
+  constexpr uint32_t Rows = 11000;
+  const std::vector<uint8_t> blob(200, 0x55);
+  const uint32_t offsets = 8 + 200, counts = offsets + 4 * Rows, directory = counts + 4 * Rows;
+  std::vector<uint8_t> data = {'I', 'I', 42, 0};
+  test::PutLittleEndian32(data, directory);
+  data.insert(data.end(), blob.begin(), blob.end());
+  for (uint32_t i = 0; i < Rows; ++i) test::PutLittleEndian32(data, 8);
+  for (uint32_t i = 0; i < Rows; ++i) test::PutLittleEndian32(data, 200);
+  const std::vector<std::array<uint32_t, 4>> entries = {
+      {TIFFTAG_IMAGEWIDTH, Long, 1, Rows},          {TIFFTAG_IMAGELENGTH, Long, 1, Rows},
+      {TIFFTAG_BITSPERSAMPLE, Short, 1, 8},         {TIFFTAG_COMPRESSION, Short, 1, Zip},
+      {TIFFTAG_PHOTOMETRIC, Short, 1, Black},       {TIFFTAG_STRIPOFFSETS, Long, Rows, offsets},
+      {TIFFTAG_SAMPLESPERPIXEL, Short, 1, 1},       {TIFFTAG_ROWSPERSTRIP, Long, 1, 1},
+      {TIFFTAG_STRIPBYTECOUNTS, Long, Rows, counts}};
+  test::PutLittleEndian16(data, unsigned(entries.size()));
+  for (const auto& [tag, type, count, value] : entries) {
+    test::PutLittleEndian16(data, tag);
+    test::PutLittleEndian16(data, type);
+    test::PutLittleEndian32(data, count);
+    test::PutLittleEndian32(data, value);
+  }
+  test::PutLittleEndian32(data, 0);
+  std::string error;
+  const std::optional<int64_t> growth =
+      test::PeakMemoryGrowthKiB([&] { error = DecodeError(data); });
+  EXPECT_EQ(error,
+            "TIFF picture size 11000 x 11000 is more than the file can hold: its rows need "
+            "at least 117249 bytes of compressed data, the file has " +
+                std::to_string(data.size()))
+      << error;
+  ASSERT_TRUE(growth.has_value()) << "/proc/self/clear_refs or VmHWM is not available";
+  EXPECT_LT(*growth, MostGrowthKiB) << "peak memory grew by " << *growth << " KiB";
 }
 
 TEST(TiffDecoderTest, TheHostileFilesHeadersAreRead) {
