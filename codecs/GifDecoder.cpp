@@ -99,6 +99,26 @@ int ReadUpToFirstFrame(GifFileType* gif, const TGifSource& source) {
   }
 }
 
+// The most pixels one byte of a frame's LZW data can stand for. A code of c
+// bits (2 to 12) stands for one string of the table, which holds fewer than
+// 2^c entries while codes are that wide, each string at most one pixel
+// longer than one before it: at most 2^c + 1 pixels for c bits, most of all
+// at 12 bits, 4097 pixels for 12 bits, some 2731 pixels a byte.
+constexpr uint64_t MaxLzwPixelsPerByte = 2732;
+
+// Refuses a first frame whose data, all that is left of the file, cannot
+// hold its pixels: a picture of the screen's size is allocated only after.
+void CheckFrameData(const GifImageDesc& frame, int width, int height, size_t dataBytes) {
+  const uint64_t pixels = uint64_t(std::max(frame.Width, 0)) * uint64_t(std::max(frame.Height, 0));
+  const uint64_t leastBytes = (pixels + MaxLzwPixelsPerByte - 1) / MaxLzwPixelsPerByte;
+  if (dataBytes >= leastBytes) return;
+  throw ECodecError("GIF picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                    " is more than the file can hold: its first frame of " +
+                    std::to_string(frame.Width) + " x " + std::to_string(frame.Height) +
+                    " pixels needs at least " + std::to_string(leastBytes) +
+                    " bytes of compressed data, the file has " + std::to_string(dataBytes));
+}
+
 // Every byte value to the pixel it stands for.
 std::array<TPixel, 256> PixelsOfIndexes(const ColorMapObject& colours, int transparent) {
   std::array<TPixel, 256> pixels;
@@ -159,6 +179,7 @@ TBitmap DecodeGif(std::span<const uint8_t> data) {
         "global one");
   }
   const std::array<TPixel, 256> pixels = PixelsOfIndexes(*colours, transparent);
+  CheckFrameData(frame, width, height, data.size() - source.Position);
 
   // A new bitmap is all zeros: transparent where the frame does not reach.
   TBitmap bitmap(width, height);

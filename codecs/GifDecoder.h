@@ -25,13 +25,16 @@ std::optional<TPictureHeader> ReadGifHeader(std::span<const uint8_t> data);
 //
 // Only the first frame is read: the file may end anywhere after its data.
 //
-// The screen size goes through CheckPictureSize before giflib is called;
-// decoding the frame then takes one row of it besides the picture.
+// The screen size goes through CheckPictureSize before giflib is called, and
+// the bytes after the first frame's descriptor must be able to hold its
+// pixels at LZW's best ratio (some 2731 pixels a byte) before the picture is
+// allocated; decoding the frame then takes one row of it besides the
+// picture.
 //
 // Raises ECodecError for data that is not a GIF file ("Not a GIF file"),
 // that giflib refuses or that ends inside the first frame ("GIF error:
-// ..."), for a file with no frame or no colour table, and from
-// CheckPictureSize.
+// ..."), for a file with no frame or no colour table, for a frame larger
+// than the data can hold, and from CheckPictureSize.
 TBitmap DecodeGif(std::span<const uint8_t> data);
 
 }  // namespace vemlo

@@ -39,13 +39,16 @@ TDecodedPicture WithOpacity(TBitmap pixels) {
   return {std::move(pixels), false};
 }
 
-// A JPEG turned or mirrored by its EXIF orientation holds its picture twice
-// for a moment: the turned copy counts as the decoder's.
-std::optional<TPictureHeader> JpegPictureHeader(std::span<const uint8_t> data) {
-  std::optional<TPictureHeader> header = ReadJpegHeader(data);
-  if (header && JpegExifOrientation(data) != 1)
-    header->DecoderBytes += uint64_t(header->Width) * uint64_t(header->Height) * sizeof(TPixel);
-  return header;
+// The eighths a JPEG of the header's size, turned by its EXIF orientation,
+// is decoded at for the hints: the smallest that still covers the box
+// upright, 8 when no box is given.
+int JpegEighthsFor(const TPictureHeader& header, int orientation, const TDecodeHints& hints) {
+  if (hints.FitWidth <= 0 || hints.FitHeight <= 0) return 8;
+  // Orientations 5 to 8 turn the picture a quarter: it fits the box turned
+  // the other way before.
+  const bool quarter = orientation >= 5 && orientation <= 8;
+  return JpegEighthsToCover(header.Width, header.Height, quarter ? hints.FitHeight : hints.FitWidth,
+                            quarter ? hints.FitWidth : hints.FitHeight);
 }
 
 // Upright as its EXIF orientation says; fitted into a box, at the smallest
@@ -53,19 +56,33 @@ std::optional<TPictureHeader> JpegPictureHeader(std::span<const uint8_t> data) {
 TDecodedPicture JpegPicture(std::span<const uint8_t> data, const TDecodeHints& hints) {
   const int orientation = JpegExifOrientation(data);
   int eighths = 8;
-  if (hints.FitWidth > 0 && hints.FitHeight > 0) {
-    if (const std::optional<TPictureHeader> header = ReadJpegHeader(data)) {
-      // Orientations 5 to 8 turn the picture a quarter: it fits the box
-      // turned the other way before.
-      const bool quarter = orientation >= 5 && orientation <= 8;
-      eighths = JpegEighthsToCover(header->Width, header->Height,
-                                   quarter ? hints.FitHeight : hints.FitWidth,
-                                   quarter ? hints.FitWidth : hints.FitHeight);
-    }
-  }
+  if (const std::optional<TPictureHeader> header = ReadJpegHeader(data))
+    eighths = JpegEighthsFor(*header, orientation, hints);
   TBitmap pixels = eighths == 8 ? DecodeJpeg(data) : DecodeJpegScaled(data, eighths);
   if (orientation == 1) return Opaque(std::move(pixels));
   return Opaque(OrientedBitmap(pixels, orientation));
+}
+
+// A JPEG's header at the size JpegPicture decodes it: each side times
+// eighths/8, rounded up as libjpeg rounds it; libjpeg's coefficients are
+// kept at full size, the turned copy is one of the decoded size.
+std::optional<TPictureHeader> JpegDecodedHeader(std::span<const uint8_t> data,
+                                                const TDecodeHints& hints) {
+  std::optional<TPictureHeader> header = ReadJpegHeader(data);
+  if (!header) return header;
+  const int orientation = JpegExifOrientation(data);
+  const int64_t eighths = JpegEighthsFor(*header, orientation, hints);
+  header->Width = (header->Width * eighths + 7) / 8;
+  header->Height = (header->Height * eighths + 7) / 8;
+  if (orientation != 1)
+    header->DecoderBytes += uint64_t(header->Width) * uint64_t(header->Height) * sizeof(TPixel);
+  return header;
+}
+
+// A JPEG turned or mirrored by its EXIF orientation holds its picture twice
+// for a moment: the turned copy counts as the decoder's.
+std::optional<TPictureHeader> JpegPictureHeader(std::span<const uint8_t> data) {
+  return JpegDecodedHeader(data, {});
 }
 
 TDecodedPicture BmpPicture(std::span<const uint8_t> data, const TDecodeHints&) {
@@ -143,6 +160,13 @@ const TPictureCodec* PictureCodecOfExtension(std::string_view extension) {
 std::optional<TPictureFormat> PictureFormatOfExtension(std::string_view extension) {
   const TPictureCodec* codec = PictureCodecOfExtension(extension);
   return codec ? std::optional(codec->Format) : std::nullopt;
+}
+
+std::optional<TPictureHeader> ReadDecodedHeader(const TPictureCodec& codec,
+                                                std::span<const uint8_t> data,
+                                                const TDecodeHints& hints) {
+  if (codec.Format == TPictureFormat::Jpeg) return JpegDecodedHeader(data, hints);
+  return codec.ReadHeader ? codec.ReadHeader(data) : std::nullopt;
 }
 
 const TPictureCodec& PictureCodecOf(TPictureFormat format) {

@@ -59,6 +59,15 @@ const TPictureCodec* PictureCodecOfExtension(std::string_view extension);
 // The format an extension names (PictureCodecOfExtension's).
 std::optional<TPictureFormat> PictureFormatOfExtension(std::string_view extension);
 
+// What the codec's header reader says, with the size the decoder gives for
+// the hints: a JPEG fitted into a box at the scale it is decoded at (as
+// stored, before its EXIF turn; its DecoderBytes counting a turned copy at
+// that size), the other formats at their full size; nullopt where the header
+// reader gives none (a metafile's always).
+std::optional<TPictureHeader> ReadDecodedHeader(const TPictureCodec& codec,
+                                                std::span<const uint8_t> data,
+                                                const TDecodeHints& hints);
+
 // The table's entry for a format (its first extension).
 const TPictureCodec& PictureCodecOf(TPictureFormat format);
 

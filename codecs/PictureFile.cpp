@@ -5,6 +5,7 @@
 
 #include "codecs/CodecError.h"
 #include "codecs/FileBytes.h"
+#include "codecs/metafile/Metafile.h"
 
 namespace vemlo {
 
@@ -28,11 +29,33 @@ TBitmap DecodePicture(TPictureFormat format, std::span<const uint8_t> data,
   return OverBlack(PictureCodecOf(format).Decode(data, hints));
 }
 
-TBitmap ReadPictureFile(const std::filesystem::path& path, const TDecodeHints& hints) {
+namespace {
+
+const TPictureCodec& CodecOfFile(const std::filesystem::path& path) {
   const std::string extension = path.extension().string();
   const TPictureCodec* codec = PictureCodecOfExtension(extension);
   if (!codec) throw ECodecError("Unknown picture file extension '" + extension + "'");
-  return OverBlack(codec->Decode(ReadFileBytes(path), hints));
+  return *codec;
+}
+
+}  // namespace
+
+TBitmap ReadPictureFile(const std::filesystem::path& path, const TDecodeHints& hints) {
+  return OverBlack(CodecOfFile(path).Decode(ReadFileBytes(path), hints));
+}
+
+TBitmap ReadPictureFile(const std::filesystem::path& path, const TDecodeHints& hints,
+                        const TPictureFileCheck& check) {
+  const TPictureCodec& codec = CodecOfFile(path);
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  std::optional<TPictureHeader> header = ReadDecodedHeader(codec, bytes, hints);
+  if (codec.Format == TPictureFormat::Metafile) {
+    // Its size is known once it is parsed, which takes no pixels.
+    const TMetafile metafile = ParseMetafile(bytes);
+    header = TPictureHeader{metafile.Width, metafile.Height, 0};
+  }
+  if (check && header) check({header->Width, header->Height, bytes.size(), header->DecoderBytes});
+  return OverBlack(codec.Decode(bytes, hints));
 }
 
 }  // namespace vemlo

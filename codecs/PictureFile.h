@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 
 #include "codecs/PictureCodecs.h"
@@ -29,5 +30,24 @@ TBitmap DecodePicture(TPictureFormat format, std::span<const uint8_t> data,
 // - from ReadFileBytes when the file cannot be read (naming the path);
 // - from the decoder, unchanged, when the contents are bad.
 TBitmap ReadPictureFile(const std::filesystem::path& path, const TDecodeHints& hints = {});
+
+// What a picture file's header says before it is decoded: the size the
+// decoder gives for the hints (ReadDecodedHeader; a metafile's once parsed),
+// the file's bytes, held while it decodes, and the decoder's own memory.
+struct TPictureFileFacts {
+  int64_t Width = 0;
+  int64_t Height = 0;
+  uint64_t FileBytes = 0;
+  uint64_t DecoderBytes = 0;
+};
+
+// Sees the facts before the decoder runs; raises to refuse the picture.
+using TPictureFileCheck = std::function<void(const TPictureFileFacts&)>;
+
+// ReadPictureFile with check called before decoding, for every file whose
+// header can be read; what it raises passes unchanged. A header that cannot
+// be read leaves the decoder to say why.
+TBitmap ReadPictureFile(const std::filesystem::path& path, const TDecodeHints& hints,
+                        const TPictureFileCheck& check);
 
 }  // namespace vemlo

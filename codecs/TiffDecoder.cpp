@@ -20,6 +20,14 @@ struct TTiffErrors {
   char Message[256] = "";
 };
 
+// libtiff reports a few of its own recoveries through the error handler:
+// a strip or tile byte count far above what the strip can need is cut down
+// ("Too large strip byte count ... Limiting to ...") and reading goes on.
+// Those are not why a read fails; the error that follows is.
+bool IsRecovery(const char* format) {
+  return std::strstr(format, "Limiting to") != nullptr;
+}
+
 // Where libtiff reads from: the caller's bytes. libtiff also maps them, so
 // it reads strips in place; it never writes to what it has mapped.
 struct TTiffSource {
@@ -31,7 +39,7 @@ extern "C" {
 
 static int OnTiffError(TIFF*, void* user, const char*, const char* format, va_list args) {
   auto* errors = static_cast<TTiffErrors*>(user);
-  if (errors->Message[0] == '\0') {
+  if (errors->Message[0] == '\0' && !IsRecovery(format)) {
     std::vsnprintf(errors->Message, sizeof errors->Message, format, args);
   }
   return 1;  // handled: libtiff's process-wide handler is not called
@@ -171,13 +179,17 @@ TTiffLayout ReadLayout(const TTiffFile& file, uint64_t fileSize) {
     if (offset >= fileSize) continue;
     layout.PresentBytes += std::min(TIFFGetStrileByteCount(tiff, i), fileSize - offset);
   }
+  // At most the file: byte counts that run on over the strips after theirs
+  // could otherwise add up to any amount. (Strips that share their bytes,
+  // which writers seldom make, count so too.)
+  layout.PresentBytes = std::min(layout.PresentBytes, fileSize);
   return layout;
 }
 
 // The fewest bytes of compressed data that can hold the picture's rows, by
 // the most bytes out for every byte in its compression can reach, or by one
-// bit a row for fax compressions; 0 where no useful bound is known (JPEG,
-// LZMA, ...).
+// bit a row for fax compressions, or one bit an 8 x 8 block for JPEG; 0
+// where no useful bound is known (LZMA, ...).
 uint64_t LeastCompressedBytes(const TTiffLayout& layout) {
   const auto atRatio = [&](uint64_t ratio) { return (layout.RowBytes + ratio - 1) / ratio; };
   switch (layout.Compression) {
@@ -194,6 +206,9 @@ uint64_t LeastCompressedBytes(const TTiffLayout& layout) {
       return atRatio(1032);  // a 258-byte match in two bits
     case COMPRESSION_ZSTD:
       return atRatio(32768);  // a block of 128 KiB repeating one byte, in 4 bytes
+    case COMPRESSION_JPEG:
+      // One bit at least for each 8 x 8 block of the first component.
+      return (layout.StoredRows * layout.Width + 511) / 512;
     case COMPRESSION_CCITTRLE:
     case COMPRESSION_CCITTRLEW:
     case COMPRESSION_CCITTFAX3:

@@ -28,16 +28,19 @@ std::optional<TPictureHeader> ReadTiffHeader(std::span<const uint8_t> data);
 // opaque.
 //
 // libtiff reports its errors and warnings to this decode alone; warnings are
-// dropped, nothing is printed. Before anything is allocated for the pixels:
+// dropped, nothing is printed, and so are the recoveries libtiff reports as
+// errors (a byte count it cuts down, "Limiting to ..."): the error text is
+// the first real error. Before anything is allocated for the pixels:
 // - the page's size goes through CheckPictureSize;
 // - a strip or tile (with the planes read together) may take at most four
 //   times the picture's 32-bit pixels, or MinTiffAllocation when that is
 //   more, and libtiff may allocate no more than that at once;
 // - the compression must be one libtiff can decode;
-// - the strips or tiles present in the file must be able to hold the
-//   picture's rows at the compression's best ratio (uncompressed, PackBits,
-//   LZW, Deflate and Zstandard), or one bit a row (fax compressions); JPEG
-//   and the other compressions are not checked so.
+// - the strips or tiles present in the file, at most the file's size in all
+//   however they overlap, must be able to hold the picture's rows at the
+//   compression's best ratio (uncompressed, PackBits, LZW, Deflate and
+//   Zstandard), one bit a row (fax compressions) or one bit an 8 x 8 block
+//   (JPEG); the other compressions are not checked so.
 //
 // Raises ECodecError for data that is not a TIFF file ("Not a TIFF file"),
 // that libtiff refuses or cannot decode ("TIFF error: <libtiff's message>"),

@@ -288,8 +288,13 @@ TEST(GifDecoderTest, CutsAreErrorsUntilTheFirstFrameEnds) {
         continue;
       }
       ASSERT_LT(length, firstDecoded) << file << " cut at " << length << ": " << error;
-      const std::string start = length < 6 ? "Not a GIF file" : "GIF error: ";
-      ASSERT_EQ(error.rfind(start, 0), 0u) << file << " cut at " << length << ": " << error;
+      // Cut inside the frame's data, or before it where too little is left
+      // to hold the frame.
+      const bool known =
+          length < 6 ? error.starts_with("Not a GIF file")
+                     : error.starts_with("GIF error: ") ||
+                           error.find("is more than the file can hold") != std::string::npos;
+      ASSERT_TRUE(known) << file << " cut at " << length << ": " << error;
     }
     if (frames == 1) {
       EXPECT_EQ(firstDecoded, data.size() - 1) << file << ": only the trailer may be missing";
@@ -385,8 +390,10 @@ TEST(GifDecoderTest, HugeScreensAndFramesTakeNoMemoryForWhatTheyClaim) {
        "GIF picture size 65535 x 65535 is too large"},
       {Gif(40000, 1, Frame(0, 0, 1, 1)), "GIF picture size 40000 x 1 is too large"},
       // A small screen and a frame that claims 65535 x 65535 pixels but
-      // holds one: decoding it takes one row of the frame.
-      {Gif(16, 16, Frame(0, 0, 65535, 65535)), "GIF error: "},
+      // holds two: refused before giflib decodes a row of it.
+      {Gif(16, 16, Frame(0, 0, 65535, 65535)),
+       "GIF picture size 16 x 16 is more than the file can hold: its first frame of 65535 x "
+       "65535 pixels needs at least 1572049 bytes"},
   };
   for (const auto& [data, message] : cases) {
     std::string error;
@@ -397,6 +404,49 @@ TEST(GifDecoderTest, HugeScreensAndFramesTakeNoMemoryForWhatTheyClaim) {
     EXPECT_LT(*growth, MostGrowthKiB) << "peak memory grew by " << *growth << " KiB";
   }
   EXPECT_EQ(ReadGifHeader(Gif(65535, 65535, {}))->Width, 65535);
+}
+
+// 33 bytes claiming 11000 x 11000 pixels, in a frame of that size: the
+// picture used to be allocated (484 MB) before giflib found the data short.
+TEST(GifDecoderTest, AFrameLargerThanItsDataIsRefusedBeforeThePicture) {
+  const std::vector<uint8_t> data = Gif(11000, 11000, Frame(0, 0, 11000, 11000));
+  ASSERT_LT(data.size(), 40u);
+  std::string error;
+  const std::optional<int64_t> growth =
+      test::PeakMemoryGrowthKiB([&] { error = DecodeError(data); });
+  EXPECT_EQ(error,
+            "GIF picture size 11000 x 11000 is more than the file can hold: its first frame of "
+            "11000 x 11000 pixels needs at least 44290 bytes of compressed data, the file has 4");
+  ASSERT_TRUE(growth.has_value()) << "/proc/self/clear_refs or VmHWM is not available";
+  EXPECT_LT(*growth, MostGrowthKiB) << "peak memory grew by " << *growth << " KiB";
+}
+
+// giflib's own writer, 3000 x 3000 pixels of one colour: some 1500 pixels a
+// byte, within what LZW can reach.
+TEST(GifDecoderTest, AWellCompressedFrameStillDecodes) {
+  constexpr int Side = 3000;
+  std::vector<uint8_t> file;
+  const auto write = [](GifFileType* gif, const GifByteType* bytes, int length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
+    out->insert(out->end(), bytes, bytes + length);
+    return length;
+  };
+  int error = 0;
+  GifFileType* gif = EGifOpen(&file, write, &error);
+  ASSERT_NE(gif, nullptr);
+  GifColorType colours[2] = {{10, 20, 30}, {0, 0, 0}};
+  ColorMapObject* map = GifMakeMapObject(2, colours);
+  ASSERT_EQ(EGifPutScreenDesc(gif, Side, Side, 1, 0, map), GIF_OK);
+  ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, Side, Side, false, nullptr), GIF_OK);
+  std::vector<GifPixelType> row(Side, 0);
+  for (int y = 0; y < Side; ++y) ASSERT_EQ(EGifPutLine(gif, row.data(), Side), GIF_OK);
+  ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+  GifFreeMapObject(map);
+  ASSERT_LT(file.size(), size_t(Side) * Side / 1000);  // near the bound: a real test of it
+
+  const TBitmap bitmap = DecodeGif(file);
+  ASSERT_EQ(bitmap.Width(), Side);
+  EXPECT_EQ(bitmap.Pixels()[size_t(Side) * Side - 1], test::PixelFromRGBA(10, 20, 30, 255));
 }
 
 TEST(GifDecoderTest, HeaderNeedsTheSignatureAndTheSize) {

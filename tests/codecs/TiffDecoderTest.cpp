@@ -2,6 +2,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -299,6 +300,10 @@ INSTANTIATE_TEST_SUITE_P(
                      GrayTiff(11500, 11500, Group4, SomeBytes, {{TIFFTAG_BITSPERSAMPLE, Short, 1}}),
                      "TIFF picture size 11500 x 11500 is more than the file can hold: its rows "
                      "need at least 1438 bytes of compressed data, the file has 64"},
+        // JPEG takes a bit an 8 x 8 block at the least.
+        THostileTiff{"jpeg_11500", GrayTiff(11500, 11500, COMPRESSION_JPEG, SomeBytes),
+                     "TIFF picture size 11500 x 11500 is more than the file can hold: its rows "
+                     "need at least 258301 bytes of compressed data, the file has 64"},
         THostileTiff{"unknown_compression_11500", GrayTiff(11500, 11500, 256, SomeBytes),
                      "TIFF error: the picture's compression, scheme 256, cannot be decoded"},
         // The strip's byte count says 64 but the file ends before them.
@@ -326,6 +331,58 @@ INSTANTIATE_TEST_SUITE_P(
                                {TIFFTAG_PLANARCONFIG, Short, PLANARCONFIG_SEPARATE},
                                {TIFFTAG_ROWSPERSTRIP, Long, 1}}),
                      "TIFF error: "}));
+
+// libtiff cuts a strip byte count far above what the strip can need down
+// to ten times the strip ("Limiting to ..."), through its error handler, and
+// reads on: the error is that the strip still ends past the file.
+TEST(TiffDecoderTest, ACutByteCountIsNotTheReasonGiven) {
+  std::vector<uint8_t> rows;
+  for (int y = 0; y < 100; ++y) rows.insert(rows.end(), {0x9D, 7});  // PackBits: 100 times 7
+  const std::vector<uint8_t> data =
+      GrayTiff(100, 100, PackBits, rows, {{TIFFTAG_STRIPBYTECOUNTS, Long, 50'000'000}});
+  const std::string error = DecodeError(data);
+  EXPECT_EQ(error.rfind("TIFF error: Read error on strip 0", 0), 0u) << error;
+  EXPECT_EQ(error.find("Limiting"), std::string::npos) << error;
+}
+
+// 11000 x 11000 deflated, a strip a row, every strip the same 200 bytes:
+// the byte counts add up to 2.2 MB, enough for the rows, the file has 88 KB,
+// not. Such a file used to go to libtiff, the picture allocated, and fail on
+// its first strip.
+TEST(TiffDecoderTest, StripsCountNoMoreDataThanTheFileHas) {
+  constexpr uint32_t Rows = 11000;
+  const std::vector<uint8_t> blob(200, 0x55);
+  const uint32_t offsets = 8 + 200, counts = offsets + 4 * Rows, directory = counts + 4 * Rows;
+  std::vector<uint8_t> data = {'I', 'I', 42, 0};
+  test::PutLittleEndian32(data, directory);
+  data.insert(data.end(), blob.begin(), blob.end());
+  for (uint32_t i = 0; i < Rows; ++i) test::PutLittleEndian32(data, 8);
+  for (uint32_t i = 0; i < Rows; ++i) test::PutLittleEndian32(data, 200);
+  const std::vector<std::array<uint32_t, 4>> entries = {
+      {TIFFTAG_IMAGEWIDTH, Long, 1, Rows},          {TIFFTAG_IMAGELENGTH, Long, 1, Rows},
+      {TIFFTAG_BITSPERSAMPLE, Short, 1, 8},         {TIFFTAG_COMPRESSION, Short, 1, Zip},
+      {TIFFTAG_PHOTOMETRIC, Short, 1, Black},       {TIFFTAG_STRIPOFFSETS, Long, Rows, offsets},
+      {TIFFTAG_SAMPLESPERPIXEL, Short, 1, 1},       {TIFFTAG_ROWSPERSTRIP, Long, 1, 1},
+      {TIFFTAG_STRIPBYTECOUNTS, Long, Rows, counts}};
+  test::PutLittleEndian16(data, unsigned(entries.size()));
+  for (const auto& [tag, type, count, value] : entries) {
+    test::PutLittleEndian16(data, tag);
+    test::PutLittleEndian16(data, type);
+    test::PutLittleEndian32(data, count);
+    test::PutLittleEndian32(data, value);
+  }
+  test::PutLittleEndian32(data, 0);
+  std::string error;
+  const std::optional<int64_t> growth =
+      test::PeakMemoryGrowthKiB([&] { error = DecodeError(data); });
+  EXPECT_EQ(error,
+            "TIFF picture size 11000 x 11000 is more than the file can hold: its rows need "
+            "at least 117249 bytes of compressed data, the file has " +
+                std::to_string(data.size()))
+      << error;
+  ASSERT_TRUE(growth.has_value()) << "/proc/self/clear_refs or VmHWM is not available";
+  EXPECT_LT(*growth, MostGrowthKiB) << "peak memory grew by " << *growth << " KiB";
+}
 
 TEST(TiffDecoderTest, TheHostileFilesHeadersAreRead) {
   const std::optional<TPictureHeader> header =

@@ -1,10 +1,8 @@
 #include "tools/vemlo-render/Render.h"
 
-#include <cstdio>
 #include <iostream>
 
 #include "codecs/BmpEncoder.h"
-#include "codecs/PictureFile.h"
 #include "codecs/PngEncoder.h"
 #include "effects/EffectTable.h"
 #include "effects/Random.h"
@@ -14,6 +12,7 @@
 #include "tools/vemlo-render/ProgressBar.h"
 #include "tools/vemlo-render/RenderAnimation.h"
 #include "tools/vemlo-render/Slideshow.h"
+#include "tools/vemlo-render/StillPicture.h"
 #include "tools/vemlo-render/StopSignals.h"
 #include "view/FrameComposition.h"
 #include "view/RunProgress.h"
@@ -63,17 +62,22 @@ void Render(const TRenderOptions& options, std::ostream& out) {
   if (options.Mode == TRenderOptions::TMode::Gallery) {
     OutputKindOf(options.Gallery);  // fail early
     const bool given = !options.From.empty();
-    const TBitmap gallery = MakeGallery(given ? ReadPictureFile(options.From) : GalleryOldPicture(),
-                                        given ? ReadPictureFile(options.To) : GalleryNewPicture(),
-                                        options.Step, options.Progress, options.Seed);
+    // Read in this order, so that a fault of --from is the one told first.
+    const TBitmap oldPicture =
+        given ? ReadStill(options.From, "--from", PreviewStillLimit) : GalleryOldPicture();
+    const TBitmap newPicture =
+        given ? ReadStill(options.To, "--to", PreviewStillLimit) : GalleryNewPicture();
+    const TBitmap gallery =
+        MakeGallery(oldPicture, newPicture, options.Step, options.Progress, options.Seed);
     WritePicture(gallery, options.Gallery);
     return;
   }
   if (options.Mode == TRenderOptions::TMode::Frame) OutputKindOf(options.Out);  // fail early
 
-  const TBitmap oldPicture = ReadPictureFile(options.From);
-  TBitmap newPicture = ReadPictureFile(options.To);
+  TBitmap oldPicture = ReadStill(options.From, "--from", FrameStillLimit);
+  TBitmap newPicture = ReadStill(options.To, "--to", FrameStillLimit);
   const TBitmap snapshot = MakeSnapshot(oldPicture, newPicture.Width(), newPicture.Height());
+  oldPicture = TBitmap();  // what shows of it is in the snapshot
   TBitmap frame(newPicture.Width(), newPicture.Height());
   RandomSeed = options.Seed;
 

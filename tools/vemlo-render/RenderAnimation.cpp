@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "codecs/FileBytes.h"
-#include "codecs/PictureFile.h"
 #include "tools/vemlo-render/Gallery.h"
 #include "tools/vemlo-render/ProgressBar.h"
 #include "tools/vemlo-render/Render.h"
+#include "tools/vemlo-render/StillPicture.h"
 
 namespace vemlo {
 namespace {
@@ -25,10 +25,13 @@ TAnimationSettings SettingsOf(const TRenderOptions& options, TAnimationKind kind
 }  // namespace
 
 void RenderAnimation(const TRenderOptions& options) {
-  const TBitmap oldPicture = ReadPictureFile(options.From);
-  const TBitmap newPicture = ReadPictureFile(options.To);
-  TRunFrames run(MakeSnapshot(oldPicture, newPicture.Width(), newPicture.Height()), newPicture,
-                 options.Style, options.Step, options.Reverse, options.Seed);
+  // The run keeps its own copies: the pictures read go before encoding.
+  TRunFrames run = [&] {
+    const TBitmap oldPicture = ReadStill(options.From, "--from", PreviewStillLimit);
+    const TBitmap newPicture = ReadStill(options.To, "--to", PreviewStillLimit);
+    return TRunFrames(MakeSnapshot(oldPicture, newPicture.Width(), newPicture.Height()), newPicture,
+                      options.Style, options.Step, options.Reverse, options.Seed);
+  }();
   WriteFileAtomically(options.Out,
                       EncodeRun(run, SettingsOf(options, *AnimationKindOf(options.Out))));
 }
@@ -45,9 +48,12 @@ void RenderAnimatedGallery(const TRenderOptions& options, std::ostream& out,
   gallery.Pictures =
       given ? options.From.filename().string() + " to " + options.To.filename().string()
             : "the built-in stripes to the built-in sun";
-  WriteAnimatedGallery(given ? ReadPictureFile(options.From) : GalleryOldPicture(),
-                       given ? ReadPictureFile(options.To) : GalleryNewPicture(), gallery,
-                       options.Gallery, progress);
+  // Read in this order, so that a fault of --from is the one told first.
+  const TBitmap oldPicture =
+      given ? ReadStill(options.From, "--from", PreviewStillLimit) : GalleryOldPicture();
+  const TBitmap newPicture =
+      given ? ReadStill(options.To, "--to", PreviewStillLimit) : GalleryNewPicture();
+  WriteAnimatedGallery(oldPicture, newPicture, gallery, options.Gallery, progress);
   out << "vemlo-render: wrote " << EffectCount << " animations and index.html to "
       << options.Gallery.string() << '\n';
 }

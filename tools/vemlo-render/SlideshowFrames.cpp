@@ -1,5 +1,6 @@
 #include "tools/vemlo-render/SlideshowFrames.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <utility>
@@ -12,6 +13,30 @@
 #include "view/FrameComposition.h"
 
 namespace vemlo {
+
+namespace {
+
+std::string InMiB(uint64_t bytes) {
+  return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB";
+}
+
+// Refuses a picture whose decoding, at the size it is decoded at for the
+// frame, would take more than MaxSlideshowDecodeBytes.
+void CheckDecodingMemory(const TPictureFileFacts& facts) {
+  // Headers can claim anything; capped far above the limit, nothing below
+  // can overflow.
+  const auto side = [](int64_t n) { return uint64_t(std::clamp<int64_t>(n, 0, int64_t{1} << 24)); };
+  const auto amount = [](uint64_t n) { return std::min(n, uint64_t{1} << 50); };
+  const uint64_t need = side(facts.Width) * side(facts.Height) * sizeof(TPixel) +
+                        amount(facts.FileBytes) + amount(facts.DecoderBytes);
+  if (need <= MaxSlideshowDecodeBytes) return;
+  throw std::runtime_error("decoding it at " + std::to_string(facts.Width) + " x " +
+                           std::to_string(facts.Height) + " pixels would take " + InMiB(need) +
+                           ", more than the " + InMiB(MaxSlideshowDecodeBytes) +
+                           " a picture may take");
+}
+
+}  // namespace
 
 struct TSlideshowFrames::TPicture {
   TBitmap Fitted;
@@ -43,7 +68,10 @@ bool TSlideshowFrames::ReadNext(TPicture& picture) {
   while (FNextFile < FFiles.size()) {
     const std::filesystem::path& path = FFiles[FNextFile++];
     try {
-      picture.Fitted = FitPicture(ReadPictureFile(path), width, height);
+      // Decoded at the smallest scale that covers the frame where the
+      // format has one (JPEG), as the slideshow's --fit decodes.
+      picture.Fitted =
+          FitPicture(ReadPictureFile(path, {width, height}, CheckDecodingMemory), width, height);
       picture.Number = FReadable++;
       return true;
     } catch (const std::exception& e) {

@@ -26,6 +26,16 @@ namespace vemlo {
 // it after that. A transition frame is ComposeFrame with the old picture's
 // frame as the snapshot and the new one's as the picture, the progress and
 // step of SlideshowTimeline.h.
+// The most a picture's decoding may take (its pixels at the size decoded,
+// the file's bytes and the decoder's own memory, by the file's header): a
+// JPEG is decoded at the smallest eighth that covers the frame, the other
+// formats at their full size, so that a JPEG of any size the decoder takes
+// comes in (unless progressive and very large: its coefficients are kept at
+// full size), a PNG or TIFF of up to some 90 megapixels with its file; beyond
+// that the picture is left out ("skipped PATH: decoding it at W x H pixels
+// would take ...").
+inline constexpr uint64_t MaxSlideshowDecodeBytes = uint64_t{512} << 20;
+
 class TSlideshowFrames {
  public:
   TSlideshowFrames(const TSlideshowSettings& settings, std::vector<std::filesystem::path> files,
