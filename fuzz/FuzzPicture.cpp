@@ -21,6 +21,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "app/PictureCaption.h"
 #include "codecs/CodecError.h"
@@ -81,11 +82,11 @@ void CheckSize(const TPictureCodec& codec, std::span<const uint8_t> file, const 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 5) return 0;
   const TPictureCodec* codec = PictureCodecOfExtension(Extensions[data[0] % std::size(Extensions)]);
+  if (!codec) return 0;
   TDecodeHints hints;
   const int boxWidth = (data[1] | data[2] << 8) % 4097, boxHeight = (data[3] | data[4] << 8) % 4097;
   if (boxWidth > 0 && boxHeight > 0) hints = {boxWidth, boxHeight};
   const std::span<const uint8_t> file(data + 5, size - 5);
-  if (!codec) return 0;
 
   CheckDateTaken(file);
   const std::optional<TPictureHeader> header =
