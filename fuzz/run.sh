@@ -3,7 +3,9 @@
 # UndefinedBehaviorSanitizer (in build-fuzz) and runs each for a while over a
 # scratch copy of its seed corpus, two at a time. Fails when any target finds
 # a crash, a sanitizer report, a leak, a hang or an allocation past the
-# limits below; the input that did it is kept and named.
+# limits below; the input that did it is kept and named. Each target that
+# finds nothing prints its runs and its coverage (edges and features, as
+# libFuzzer counts them).
 #
 #   fuzz/run.sh [SECONDS [NAME...]]
 #
@@ -40,8 +42,11 @@ run() {
   if "$build/fuzz/fuzz_$name" "$scratch/$name" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 \
       -artifact_prefix="$scratch/$name-found/" >"$scratch/$name.log" 2>&1; then
-    echo "fuzz_$name: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$scratch/$name.log" |
-      grep -o '[0-9]*$') runs in ${seconds} s, nothing found"
+    local runs coverage
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$scratch/$name.log" | grep -o '[0-9]*$')
+    coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$scratch/$name.log" | tail -n 1 |
+      sed 's/cov: \([0-9]*\) ft: \([0-9]*\)/\1 edges, \2 features/')
+    echo "fuzz_$name: $runs runs in ${seconds} s, coverage $coverage, nothing found"
     return 0
   fi
   echo "fuzz_$name: FAILED" >&2

@@ -6,6 +6,7 @@
 
 extern "C" {
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 }
 
 namespace vemlo {
@@ -28,7 +29,10 @@ int AvCheck(int error, const std::string& what) {
 
 void SilenceAvLog() {
   static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+  std::call_once(once, [] {
+    av_log_set_level(AV_LOG_QUIET);
+    av_max_alloc(MaxAvAllocation);
+  });
 }
 
 }  // namespace vemlo

@@ -3,6 +3,7 @@
 // FFmpeg's handles, each owned by a unique_ptr that frees it the library's
 // way, and the library's error numbers as text.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -58,7 +59,14 @@ std::string AvErrorText(int error);
 // otherwise.
 int AvCheck(int error, const std::string& what);
 
-// Keeps FFmpeg's libraries from printing to the terminal; once per process.
+// The most FFmpeg's libraries may take in one allocation. A damaged file's
+// header can claim gigabytes for a field of a few bytes (an INFO tag's
+// length, a sample rate the resampler builds its filters for); past this
+// bound the allocation fails and the file is refused with FFmpeg's error.
+inline constexpr size_t MaxAvAllocation = size_t{256} << 20;
+
+// Keeps FFmpeg's libraries from printing to the terminal, and bounds their
+// allocations by MaxAvAllocation; once per process.
 void SilenceAvLog();
 
 }  // namespace vemlo
