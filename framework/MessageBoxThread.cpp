@@ -1,6 +1,8 @@
 #include "framework/MessageBoxThread.h"
 
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -13,6 +15,31 @@
 #include <mutex>
 
 namespace vemlo {
+namespace {
+
+// Set on the helper threads, whose forked children show boxes.
+thread_local bool ShowsBoxes = false;
+pid_t ForkingProcess = 0;
+
+// A box's process holds copies of all our descriptors, the socket that
+// marks the running slideshow among them. Left behind by a process that
+// ended at once (its display lost, a crash), it would keep that socket and
+// the box for good: it goes with the thread that showed it instead.
+void EndWithTheHelperThread() {
+  if (!ShowsBoxes) return;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != ForkingProcess) ::_exit(1);  // gone already
+}
+
+void BoxesEndWithTheirThread() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ForkingProcess = ::getpid();
+    ::pthread_atfork(nullptr, nullptr, EndWithTheHelperThread);
+  });
+}
+
+}  // namespace
 
 struct TMessageBoxThread::TState {
   struct TBox {
@@ -31,6 +58,7 @@ struct TMessageBoxThread::TState {
 
 TMessageBoxThread::TMessageBoxThread(std::function<void()> onThreadEnd)
     : FState(std::make_shared<TState>()) {
+  BoxesEndWithTheirThread();
   FState->OnThreadEnd = std::move(onThreadEnd);
 }
 
@@ -90,6 +118,7 @@ bool TMessageBoxThread::Busy() const {
 }
 
 void TMessageBoxThread::Serve(const std::shared_ptr<TState>& state) {
+  ShowsBoxes = true;
   std::unique_lock lock(state->Mutex);
   state->HelperId = ::gettid();
   for (;;) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -391,6 +392,46 @@ TEST(MessageBoxThread, ABoxStillOpenIsClosedWhenTheBoxesGo) {
   }
   EXPECT_TRUE(killed);
   EXPECT_EQ(::kill(child, 0), -1);  // gone, and reaped
+}
+
+// True when the process is gone or a zombie nobody reaps yet.
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  for (int i = 0; i < 3 && stat >> field; ++i) {
+  }
+  return !stat || field == "Z";
+}
+
+TEST(MessageBoxThread, ABoxGoesWithAProcessThatEndsAtOnce) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t program = ::fork();
+  if (program == 0) {
+    // A program that shows a box, then ends without closing it (as on a
+    // lost display).
+    ::close(fds[0]);
+    TMessageBoxThread boxes;
+    boxes.Post("box", [&] {
+      const pid_t box = ::fork();
+      if (box == 0)
+        for (;;) ::pause();
+      (void)!::write(fds[1], &box, sizeof box);
+      ::waitpid(box, nullptr, 0);
+    });
+    ::sleep(5);
+    ::_exit(0);  // not reached: the test ends it first
+  }
+  ::close(fds[1]);
+  pid_t box = 0;
+  ASSERT_EQ(::read(fds[0], &box, sizeof box), ssize_t(sizeof box));
+  ::close(fds[0]);
+  ::kill(program, SIGKILL);
+  ::waitpid(program, nullptr, 0);
+  for (int i = 0; i < 300 && !Ended(box); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(Ended(box));
+  ::kill(box, SIGKILL);  // should the test fail
 }
 
 }  // namespace
