@@ -8,7 +8,7 @@
 //
 // The reader takes a path: the bytes go into a file that has no name
 // (O_TMPFILE), reached through /proc/self/fd, so that nothing is left on the
-// disk however the process ends. FFmpeg prints nothing (SilenceAvLog).
+// disk however the process ends. FFmpeg prints nothing (SetUpAvLibraries).
 
 #include <fcntl.h>
 #include <unistd.h>

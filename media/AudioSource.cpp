@@ -8,6 +8,10 @@
 namespace vemlo {
 namespace {
 
+// Sounds are recorded at up to 768 kHz. A rate beyond that is a damaged
+// header, and resampling from it builds filters of hundreds of megabytes.
+constexpr int MaxSampleRate = 768000;
+
 std::string OpenErrorText(int error) {
   if (error == AVERROR(ENOENT)) return "no such file";
   if (error == AVERROR_INVALIDDATA) return "not a media file";
@@ -18,7 +22,7 @@ std::string OpenErrorText(int error) {
 
 TAudioSource::TAudioSource(const std::filesystem::path& path, const TVideoContainer& container)
     : FPath(path) {
-  SilenceAvLog();
+  SetUpAvLibraries();
   // "file:" so that a name with a colon is never taken for another protocol.
   const std::string url = "file:" + path.string();
   AVFormatContext* format = nullptr;
@@ -37,6 +41,10 @@ TAudioSource::TAudioSource(const std::filesystem::path& path, const TVideoContai
   if (!muxer)
     throw EMediaError(std::string("this system's FFmpeg cannot write ") + container.Muxer);
   const AVCodecParameters& parameters = *FStream->codecpar;
+  if (parameters.sample_rate > MaxSampleRate)
+    throw EMediaError("its sample rate of " + std::to_string(parameters.sample_rate) +
+                      " Hz is beyond the " + std::to_string(MaxSampleRate) +
+                      " Hz of any sound: the file is damaged");
   FDecoder = avcodec_find_decoder(parameters.codec_id);
   // Decoded, to know that it is a sound; a codec this FFmpeg cannot decode
   // may still be copied, as its parameters describe it.

@@ -27,7 +27,7 @@ int AvCheck(int error, const std::string& what) {
   return error;
 }
 
-void SilenceAvLog() {
+void SetUpAvLibraries() {
   static std::once_flag once;
   std::call_once(once, [] {
     av_log_set_level(AV_LOG_QUIET);

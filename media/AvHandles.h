@@ -67,6 +67,6 @@ inline constexpr size_t MaxAvAllocation = size_t{256} << 20;
 
 // Keeps FFmpeg's libraries from printing to the terminal, and bounds their
 // allocations by MaxAvAllocation; once per process.
-void SilenceAvLog();
+void SetUpAvLibraries();
 
 }  // namespace vemlo

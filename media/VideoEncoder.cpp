@@ -83,7 +83,7 @@ struct TVideoEncoder::TState {
 
 TVideoEncoder::TVideoEncoder(const std::filesystem::path& out, const TVideoSettings& settings,
                              std::unique_ptr<TAudioSource> audio) {
-  SilenceAvLog();
+  SetUpAvLibraries();
   const std::optional<TVideoContainer> container = VideoContainerOf(out);
   if (!container) throw EMediaError(UnknownContainerText(out));
   if (settings.Width <= 0 || settings.Height <= 0 || settings.Width % 2 || settings.Height % 2)

@@ -129,5 +129,22 @@ TEST_F(AvAllocation, ASoundFileClaimingGigabytesIsReadWithoutThem) {
   }
 }
 
+TEST_F(AvAllocation, ASampleRateNoSoundHasIsRefusedNamingIt) {
+  for (const uint32_t rate : {768001u, 100000001u, 2046828352u}) {
+    const fs::path sound = Write("rate.wav", Wav(rate));
+    const fs::path video = dir / "show.webm";
+    try {
+      TAudioSource source(sound, *VideoContainerOf(video));
+      ADD_FAILURE() << rate << " Hz was taken";
+    } catch (const EMediaError& e) {
+      EXPECT_EQ(std::string(e.what()), "its sample rate of " + std::to_string(rate) +
+                                           " Hz is beyond the 768000 Hz of any sound: the "
+                                           "file is damaged");
+    }
+  }
+  // The highest rate in use is taken.
+  EXPECT_NO_THROW(TAudioSource(Write("768k.wav", Wav(768000)), *VideoContainerOf(dir / "s.mkv")));
+}
+
 }  // namespace
 }  // namespace vemlo

@@ -19,7 +19,7 @@ namespace vemlo::test {
 // in the container the path's extension names (.m4a, .ogg, .wav, ...).
 inline void WriteSine(const std::filesystem::path& path, const char* encoderName, double seconds,
                       int rate, int channels) {
-  SilenceAvLog();
+  SetUpAvLibraries();
   const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName);
   if (!encoder) throw std::runtime_error(std::string("no encoder ") + encoderName);
   AVFormatContext* raw = nullptr;
@@ -107,7 +107,7 @@ struct TSoundTrack {
 // The first audio stream of path, read packet by packet and decoded, and
 // the first video stream's start.
 inline TSoundTrack ReadSoundTrack(const std::filesystem::path& path) {
-  SilenceAvLog();
+  SetUpAvLibraries();
   AVFormatContext* raw = nullptr;
   AvCheck(avformat_open_input(&raw, path.c_str(), nullptr, nullptr), "open " + path.string());
   TInputFormatPtr format(raw);

@@ -21,7 +21,7 @@ struct TVideoFile {
 };
 
 inline TVideoFile ReadVideoFile(const std::filesystem::path& path) {
-  SilenceAvLog();
+  SetUpAvLibraries();
   AVFormatContext* raw = nullptr;
   AvCheck(avformat_open_input(&raw, path.c_str(), nullptr, nullptr), "open " + path.string());
   TInputFormatPtr format(raw);
