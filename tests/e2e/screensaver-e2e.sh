@@ -193,9 +193,12 @@ mkdir "$work/damaged"
 convert -size 774x600 xc:'#2080c0' "$work/damaged/b.png"
 start_saver damaged --root --folder "$work/damaged" --interval 1
 saver=$SAVER
-check "a damaged picture: the next one shows" wait_for 8000 fitted_in 0 0 1024 768
 check "a damaged picture: reported on standard error" \
-  grep -q "^vemlo-slideshow: JPEG error" "$work/stderr-damaged.txt"
+  wait_for 8000 grep -q "^vemlo-slideshow: JPEG error" "$work/stderr-damaged.txt"
+# The root window still shows what the last screensaver left: the next
+# picture is the blue one.
+shows_blue() { close_colours "$(pixel 512 384)" 32,128,192 12; }
+check "a damaged picture: the next one shows" wait_for 8000 shows_blue
 no_box() { ! find_message_box; }
 check "a damaged picture: no box" no_box
 kill -TERM "$saver"

@@ -98,10 +98,10 @@ check "sixteen pictures written" test "$(ls "$work/vemlo"/[01][0-9].jpg | wc -l)
 # standard error. The show goes on behind the box (probed above and below
 # it) until a click answers it (no window manager, so the box has no
 # keyboard focus).
-check "the damaged picture is reported" wait_for 15000 find_message_box
+box_check "the damaged picture is reported" wait_for 15000 find_message_box
 check "the error is on standard error too" grep -q "^vemlo-slideshow: " "$work/stderr.txt"
 check "the cycle goes on with picture 02 behind the box" wait_for 20000 shows_picture 02 "10 590"
-check "the box is still open meanwhile" find_message_box
+box_check "the box is still open meanwhile" find_message_box
 no_box() { ! find_message_box; }
 if find_message_box; then
   click_message_box_ok
@@ -174,7 +174,7 @@ for signal in TERM INT HUP; do
   first=$!
   set +m
   check "SIG$signal: the slideshow is shown" wait_for 10000 window_shown
-  [ "$signal" = HUP ] && check "SIG$signal: an error box is open" wait_for 10000 find_message_box
+  [ "$signal" = HUP ] && box_check "SIG$signal: an error box is open" wait_for 10000 find_message_box
   kill -s "$signal" "$first"
   check "SIG$signal: it ends within a second" wait_for 1000 closed
   kill -KILL "$first" 2>/dev/null
@@ -195,7 +195,7 @@ for signal in TERM INT HUP; do
   "$work/vemlo-slideshow" 2>"$work/stderr-startup-$signal.txt" &
   first=$!
   set +m
-  check "start-up box, SIG$signal: the box is shown" wait_for 10000 find_message_box
+  box_check "start-up box, SIG$signal: the box is shown" wait_for 10000 find_message_box
   check "start-up box, SIG$signal: over the slideshow's window" window_shown
   [ "$signal" = TERM ] &&
     check "start-up box: the show goes on behind it" wait_for 15000 shows_picture 01 "10 590"
@@ -232,7 +232,7 @@ for case in no-number nul huge random-bytes a-folder dangling-link utf16-odd; do
   hostile_settings "$case"
   "$work/vemlo-slideshow" 2>"$work/stderr-settings-$case.txt" &
   first=$!
-  check "settings ($case): a box is shown" wait_for 10000 find_message_box
+  box_check "settings ($case): a box is shown" wait_for 10000 find_message_box
   check "settings ($case): its text is on standard error" \
     grep -q "^vemlo-slideshow: " "$work/stderr-settings-$case.txt"
   t0=$(now_ms)
@@ -256,7 +256,7 @@ write_settings 1
 : >"$work/vemlo/00a.jpg"
 "$work/vemlo-slideshow" 2>"$work/stderr-lost.txt" &
 first=$!
-check "display lost under a box: the box is shown" wait_for 10000 find_message_box
+box_check "display lost under a box: the box is shown" wait_for 10000 find_message_box
 stop_xvfb
 check "display lost under a box: the slideshow ends" wait_for 5000 closed
 check "display lost under a box: says so once" \

@@ -74,6 +74,20 @@ close_colours() {
     exit 0 }'
 }
 
+# box_check "what" command...: a check that needs a message box on the
+# screen. Under a sanitizer (VEMLO_E2E_SANITIZED) a box may never come: its
+# allocator is not safe across the fork() SDL shows a box from. There the
+# check runs and is told, but does not count.
+box_check() {
+  if [ -z "${VEMLO_E2E_SANITIZED:-}" ]; then
+    check "$@"
+    return
+  fi
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "not counted under ${VEMLO_E2E_SANITIZED}: $what"; fi
+}
+
 now_ms() { date +%s%3N; }
 
 # Runs the command until it succeeds or timeout_ms pass; true on success.
