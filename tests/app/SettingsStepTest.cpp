@@ -19,37 +19,15 @@
 #include "app/SettingsStep.h"
 #include "framework/Errors.h"
 #include "framework/SettingsText.h"
+#include "tests/support/SettingsFiles.h"
 
 namespace vemlo {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string FirstRunFile =
-    "Windows Registry Editor Version 5.00\n"
-    "\n"
-    "[HKEY_LOCAL_MACHINE\\software\\vemlo]\n"
-    "\"reg_Showpause\"=\"8\"\n"
-    "\"reg_photodir\"=\"c:\\\\\"\n"
-    "\"reg_phototarget\"=\"1\"\n";
-
-class SettingsStep : public ::testing::Test {
+class SettingsStep : public test::SettingsFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vemlo-settings-step-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    file = folder / "settings.reg";
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  static std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static void Store(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
   // The step's result, or the text of its error.
   std::string Run() {
     try {
@@ -58,9 +36,6 @@ class SettingsStep : public ::testing::Test {
       return e.what();
     }
   }
-
-  fs::path folder;
-  fs::path file;
 };
 
 // Ignores SIGXFSZ while it lives, so that a write past the file size limit
@@ -82,7 +57,7 @@ TEST_F(SettingsStep, AFirstRunStoppedAtAnyPointLeavesNoKeyWithoutItsValues) {
   const TFileSizeSignalIgnored ignored;
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  for (rlim_t limit = 1; limit <= FirstRunFile.size(); ++limit) {
+  for (rlim_t limit = 1; limit <= test::FirstRunSettingsFile.size(); ++limit) {
     SCOPED_TRACE("stopped after " + std::to_string(limit) + " bytes");
     fs::remove(file);
     rlimit small = saved;
@@ -90,11 +65,11 @@ TEST_F(SettingsStep, AFirstRunStoppedAtAnyPointLeavesNoKeyWithoutItsValues) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const std::string first = Run();
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-    if (limit == FirstRunFile.size()) {
+    if (limit == test::FirstRunSettingsFile.size()) {
       EXPECT_EQ(first, "8");
     }
     if (!fs::exists(file)) continue;
-    ASSERT_EQ(Contents(file), FirstRunFile);
+    ASSERT_EQ(Contents(file), test::FirstRunSettingsFile);
     ASSERT_EQ(Run(), "8");
   }
 }
@@ -150,7 +125,7 @@ TEST_F(SettingsStep, SlideshowsStartedAtOnceOnAFirstRunAllStart) {
     }
     if (firstFailure.empty()) firstFailure = reported;
     // However they met, the file is sound and holds the defaults.
-    ASSERT_EQ(Contents(file), FirstRunFile) << "round " << round;
+    ASSERT_EQ(Contents(file), test::FirstRunSettingsFile) << "round " << round;
   }
   EXPECT_EQ(failed, 0) << "processes of " << 2 * Rounds
                        << " that met an error; the first: " << firstFailure;
@@ -164,7 +139,7 @@ TEST_F(SettingsStep, AFirstRunThroughALinkWritesTheFileTheLinkLeadsTo) {
   EXPECT_EQ(Run(), "8");
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_EQ(fs::read_symlink(file), "dotfiles/settings.reg");
-  EXPECT_EQ(Contents(folder / "dotfiles" / "settings.reg"), FirstRunFile);
+  EXPECT_EQ(Contents(folder / "dotfiles" / "settings.reg"), test::FirstRunSettingsFile);
   EXPECT_EQ(Run(), "8");
 
   // A link to nothing stays, and the step says where it leads.

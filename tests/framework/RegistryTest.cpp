@@ -19,19 +19,12 @@
 
 #include "framework/Registry.h"
 #include "framework/StrToInt.h"
+#include "tests/support/SettingsFiles.h"
 
 namespace vemlo {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string FirstRunFile =
-    "Windows Registry Editor Version 5.00\n"
-    "\n"
-    "[HKEY_LOCAL_MACHINE\\software\\vemlo]\n"
-    "\"reg_Showpause\"=\"8\"\n"
-    "\"reg_photodir\"=\"c:\\\\\"\n"
-    "\"reg_phototarget\"=\"1\"\n";
 
 // The slideshow's start-up settings step: the seconds between pictures.
 int SettingsStep(TRegistry& registry) {
@@ -84,23 +77,8 @@ std::string HexUtf16(const std::u16string& text) {
   return hex;
 }
 
-class Registry : public ::testing::Test {
+class Registry : public test::SettingsFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vemlo-registry-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    file = folder / "settings.reg";
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  static std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static void Store(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
   std::vector<std::string> FolderEntries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -115,16 +93,13 @@ class Registry : public ::testing::Test {
     EXPECT_TRUE(registry.OpenKey("software\\vemlo", false));
     return registry;
   }
-
-  fs::path folder;
-  fs::path file;
 };
 
 TEST_F(Registry, FirstRunCreatesTheKeyAndItsFolderWithTheThreeValuesInOrder) {
   file = folder / "new" / "vemlo" / "settings.reg";
   TRegistry registry(file);
   EXPECT_EQ(SettingsStep(registry), 8);
-  EXPECT_EQ(Contents(file), FirstRunFile);
+  EXPECT_EQ(Contents(file), test::FirstRunSettingsFile);
   EXPECT_FALSE(registry.HasCurrentKey());
 }
 
@@ -137,7 +112,7 @@ TEST_F(Registry, LaterRunFindsTheValueWrittenAsRegShowpauseWhenReadingRegShowpau
   EXPECT_TRUE(later.ValueExists("REG_SHOWPAUSE"));
   later.WriteString("REG_SHOWPAUSE", "12");
   // The value keeps its place and its spelling.
-  std::string expected = FirstRunFile;
+  std::string expected = test::FirstRunSettingsFile;
   expected.replace(expected.find("\"8\""), 3, "\"12\"");
   EXPECT_EQ(Contents(file), expected);
 
@@ -328,7 +303,7 @@ TEST_F(Registry, WriteAfterTheFileWasDamagedRaisesAndLeavesItAlone) {
   TRegistry first(file);
   SettingsStep(first);
   TRegistry registry = OpenVemlo();
-  const std::string damaged = FirstRunFile + "\"reg_extra\"=\"unclosed\n";
+  const std::string damaged = test::FirstRunSettingsFile + "\"reg_extra\"=\"unclosed\n";
   Store(file, damaged);
   EXPECT_THROW(registry.WriteString("reg_Showpause", "9"), ERegistryException);
   EXPECT_THROW(registry.ReadString("reg_photodir"), ERegistryException);
@@ -394,7 +369,7 @@ TEST_F(Registry, WriteThatFailsPartWayKeepsTheOldFileAndRemovesItsTemporary) {
   ASSERT_TRUE(failure);
   EXPECT_EQ(std::string(failure->what()), "Failed to set data for 'reg_photodir': Cannot write '" +
                                               file.string() + "': File too large");
-  EXPECT_EQ(Contents(file), FirstRunFile);
+  EXPECT_EQ(Contents(file), test::FirstRunSettingsFile);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.reg"});
 }
 
@@ -700,7 +675,7 @@ TEST_F(Registry, ASettingsFileThatIsASymbolicLinkIsWrittenThroughToTheFileItLead
     fs::remove_all(folder);
     fs::create_directories(folder / "dotfiles" / "vemlo");
     fs::create_directories(folder / "links");
-    Store(folder / target, FirstRunFile);
+    Store(folder / target, test::FirstRunSettingsFile);
     for (const auto& [link, holds] : c.Links) {
       std::string text = holds;
       if (text.starts_with("FOLDER")) text.replace(0, 6, folder.string());
@@ -712,7 +687,7 @@ TEST_F(Registry, ASettingsFileThatIsASymbolicLinkIsWrittenThroughToTheFileItLead
     for (const auto& [link, holds] : c.Links) {
       EXPECT_TRUE(fs::is_symlink(folder / link)) << link;  // every link stays
     }
-    std::string expected = FirstRunFile;
+    std::string expected = test::FirstRunSettingsFile;
     expected.replace(expected.find("\"8\""), 3, "\"9\"");
     EXPECT_EQ(Contents(folder / target), expected);
     EXPECT_EQ(OpenVemlo().ReadString("reg_showpause"), "9");
@@ -774,7 +749,7 @@ TEST_F(Registry, ALinkThatLeadsNowhereIsLeftInPlaceWithAnErrorSayingWhere) {
 }
 
 TEST_F(Registry, AKeyReadOnceKeepsTheValuesOfThatReading) {
-  std::string stored = FirstRunFile;
+  std::string stored = test::FirstRunSettingsFile;
   stored.replace(stored.find("\"8\""), 3, "\"5\"");
   stored += "\"count\"=dword:00000003\n";
   Store(file, stored);
@@ -825,7 +800,7 @@ TEST_F(Registry, CreateKeyWritesTheKeyAndItsValuesInOneRewriteOrOpensTheKeyAsItI
       "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\n"
       "\"reg_Showpause\"=\"3\"\n";
   const TCase cases[] = {
-      {"no file", std::nullopt, FirstRunFile, true},
+      {"no file", std::nullopt, test::FirstRunSettingsFile, true},
       {"other keys", other,
        other + "\r\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n\"reg_Showpause\"=\"8\"\r\n"
                "\"reg_photodir\"=\"c:\\\\\"\r\n\"reg_phototarget\"=\"1\"\r\n",

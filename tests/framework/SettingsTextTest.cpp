@@ -7,22 +7,15 @@
 #include <vector>
 
 #include "framework/SettingsText.h"
+#include "tests/support/SettingsFiles.h"
 
 namespace vemlo {
 namespace {
 
-const std::string FirstRunFile =
-    "Windows Registry Editor Version 5.00\n"
-    "\n"
-    "[HKEY_LOCAL_MACHINE\\software\\vemlo]\n"
-    "\"reg_Showpause\"=\"8\"\n"
-    "\"reg_photodir\"=\"c:\\\\\"\n"
-    "\"reg_phototarget\"=\"1\"\n";
-
 TEST(SettingsText, ARewriteOfARewriteChangesNothing) {
   const std::string header = "Windows Registry Editor Version 5.00";
   const std::string cases[] = {
-      FirstRunFile,
+      test::FirstRunSettingsFile,
       header + "\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n\"a\"=\"1\"",  // no final break
       // Lines ending in carriage returns in a file of "\n" endings.
       header + "\n\n; note\r\r\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n\"a\"=hex:01,\\\r\n  02\n",
