@@ -6,7 +6,9 @@
 namespace vemlo {
 
 // The largest rectangle with P's proportions that fits in Bounds, centred in
-// it. When both proportions are equal the height fills Bounds.
+// it. Unless P is relatively wider than Bounds, its height is Bounds' and its
+// width is scaled from it (MulDiv's rounding), so that P of Bounds'
+// proportions fills Bounds whole.
 TRect AspectFitRect(const TRect& P, const TRect& Bounds);
 
 // Where the view shows a frame that sits at PictureRect (client
