@@ -24,6 +24,7 @@ size_t DigitsFrom(const std::string& text, size_t at) {
 
 double ParseDecimal(const std::string& option, const std::string& text, const TDecimalRule& rule) {
   const std::string unit = rule.Unit;
+  const std::string form = "needs a number of " + unit + ", such as 2 or 0.5";
   const auto bad = [&](const std::string& what) {
     return EUsageError(option + " " + what + ", not '" + text + "'");
   };
@@ -36,7 +37,7 @@ double ParseDecimal(const std::string& option, const std::string& text, const TD
   const bool written =
       point + (hasPoint ? 1 + decimals : 0) == text.size() &&
       (rule.Loose ? whole + decimals > 0 : whole > 0 && (!hasPoint || decimals > 0));
-  if (!written) throw bad("needs a number of " + unit + ", such as 2 or 0.5");
+  if (!written) throw bad(form);
   if (rule.MostDecimals >= 0 && decimals > size_t(rule.MostDecimals))
     throw bad("takes at most " + std::to_string(rule.MostDecimals) + " decimals");
   double value = 0;
@@ -44,12 +45,11 @@ double ParseDecimal(const std::string& option, const std::string& text, const TD
       std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   if (error == std::errc::invalid_argument ||
       (error == std::errc() && end != text.data() + text.size()))
-    throw bad("needs a number of " + unit + ", such as 2 or 0.5");
+    throw bad(form);
   if (error == std::errc::result_out_of_range) {
     // Past a double's range: far above any bound, or a digit too fine to
     // tell from 0.
-    if (text.find_first_of("123456789") >= point)
-      throw bad("needs a number of " + unit + ", such as 2 or 0.5");
+    if (text.find_first_of("123456789") >= point) throw bad(form);
     value = text.starts_with('-') ? -HUGE_VAL : HUGE_VAL;
   }
   if (rule.AboveLo ? !(value > rule.Lo) : value < rule.Lo)
