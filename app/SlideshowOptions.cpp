@@ -1,8 +1,9 @@
 #include "app/SlideshowOptions.h"
 
-#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "cli/DecimalText.h"
 #include "cli/OptionReader.h"
 #include "effects/StyleList.h"
 
@@ -19,36 +20,15 @@ const char* const Usage =
     "Shows pictures full-screen, one after another, each brought in by a transition.\n"
     "Any key, a mouse button or a large mouse movement ends it (with --keys: Escape or q).\n";
 
-bool AllDigits(const std::string& text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 // Seconds with up to three decimals ("2", "0.5", "2.25"), in milliseconds.
 uint32_t ParseInterval(const std::string& text) {
-  const size_t point = text.find('.');
-  const std::string whole = text.substr(0, point);
-  const std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
-  if (!AllDigits(whole) || (point != std::string::npos && !AllDigits(decimals)))
-    throw EUsageError("--interval needs a number of seconds, such as 2 or 0.5, not '" + text + "'");
-  if (decimals.size() > 3)
-    throw EUsageError("--interval takes at most three decimals, not '" + text + "'");
-  uint64_t ms = 0;
-  // Saturates far above the longest interval, so that no digit string wraps.
-  for (const char c : whole)
-    ms = std::min<uint64_t>(ms * 10 + uint64_t(c - '0'), uint64_t{1} << 40);
-  ms *= 1000;
-  uint64_t unit = 100;
-  for (const char c : decimals) {
-    ms += uint64_t(c - '0') * unit;
-    unit /= 10;
-  }
-  if (ms == 0) throw EUsageError("--interval needs more than 0 seconds, not '" + text + "'");
-  if (ms > LongestIntervalMs) {
-    const std::string thousandths = std::to_string(LongestIntervalMs % 1000 + 1000).substr(1);
-    throw EUsageError("--interval takes at most " + std::to_string(LongestIntervalMs / 1000) + "." +
-                      thousandths + " seconds, not '" + text + "'");
-  }
-  return uint32_t(ms);
+  const TDecimalRule rule{.Lo = 0,
+                          .Hi = LongestIntervalMs / 1000.0,
+                          .AboveLo = true,
+                          .MostDecimals = 3,
+                          .Loose = false,
+                          .Unit = "seconds"};
+  return uint32_t(std::llround(ParseDecimal("--interval", text, rule) * 1000));
 }
 
 // An X11 window id: decimal, or hexadecimal after "0x".

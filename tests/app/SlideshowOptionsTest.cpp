@@ -4,17 +4,14 @@
 
 #include "app/SlideshowOptions.h"
 #include "effects/EffectTable.h"
+#include "tests/support/UsageErrors.h"
 
 namespace vemlo {
 namespace {
 
 using TArgs = std::vector<std::string>;
 
-std::string Joined(const TArgs& args) {
-  std::string line;
-  for (const auto& a : args) line += "'" + a + "' ";
-  return line;
-}
+using test::Joined;
 
 TEST(SlideshowOptions, ReadsEveryOption) {
   const struct {
@@ -191,11 +188,7 @@ TEST(SlideshowOptions, VersionIsTheProgramAndTheProjectVersion) {
 
 TEST(SlideshowOptions, RefusesWhatMakesNoSenseInOneLine) {
   const std::string seconds = "--interval needs a number of seconds, such as 2 or 0.5, not ";
-  struct TCase {
-    TArgs args;
-    std::string what;
-  };
-  std::vector<TCase> cases = {
+  std::vector<test::TUsageErrorCase> cases = {
       {{"--bogus"}, "unrecognized option '--bogus'"},
       {{"-f"}, "unrecognized option '-f'"},
       {{"--fold", "x"}, "unrecognized option '--fold'"},
@@ -218,7 +211,7 @@ TEST(SlideshowOptions, RefusesWhatMakesNoSenseInOneLine) {
       {{"--interval", "1.2.3"}, seconds + "'1.2.3'"},
       {{"--interval", "0"}, "--interval needs more than 0 seconds, not '0'"},
       {{"--interval=0.000"}, "--interval needs more than 0 seconds, not '0.000'"},
-      {{"--interval", "0.0005"}, "--interval takes at most three decimals, not '0.0005'"},
+      {{"--interval", "0.0005"}, "--interval takes at most 3 decimals, not '0.0005'"},
       {{"--interval", "2147483.648"},
        "--interval takes at most 2147483.647 seconds, not '2147483.648'"},
       {{"--interval", "99999999999999999999999"},
@@ -253,15 +246,7 @@ TEST(SlideshowOptions, RefusesWhatMakesNoSenseInOneLine) {
     cases.push_back(
         {{"--window-id", id},
          "--window-id needs an X11 window id, decimal or 0x hex, not '" + std::string(id) + "'"});
-  for (const auto& [args, what] : cases) {
-    const TSlideshowCommandLine r = ParseSlideshowCommandLine(args);
-    EXPECT_FALSE(r.Options) << Joined(args);
-    EXPECT_EQ(r.ExitCode, 2) << Joined(args);
-    EXPECT_EQ(r.Out, "") << Joined(args);
-    EXPECT_EQ(r.Err,
-              "vemlo-slideshow: " + what + "\nTry 'vemlo-slideshow --help' for more information.\n")
-        << Joined(args);
-  }
+  test::ExpectUsageErrors("vemlo-slideshow", ParseSlideshowCommandLine, cases);
 }
 
 }  // namespace

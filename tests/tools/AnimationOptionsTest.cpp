@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/UsageErrors.h"
 #include "tools/vemlo-render/RenderOptions.h"
 
 namespace vemlo {
@@ -8,11 +9,7 @@ namespace {
 using TArgs = std::vector<std::string>;
 using TMode = TRenderOptions::TMode;
 
-std::string Joined(const TArgs& args) {
-  std::string line;
-  for (const auto& a : args) line += "'" + a + "' ";
-  return line;
-}
+using test::Joined;
 
 const TArgs Run = {"--from", "a", "--to", "b", "--style", "3"};
 
@@ -75,63 +72,54 @@ TEST(AnimationOptions, GallerySize) {
 TEST(AnimationOptions, RefusesWhatMakesNoSenseInOneLine) {
   const std::string anywhere =
       " goes with an animation: a .webp or .gif --out, or --gallery --animated";
-  const std::string size = "--size needs WIDTHxHEIGHT, each from 8 to 1024, not ";
-  const struct {
-    TArgs args;
-    std::string what;
-  } cases[] = {
-      {{"--animated", "d"}, "unexpected argument 'd'"},
-      {{"--animated"}, "--animated goes with --gallery"},
-      {RunWith({"--out", "r.webp", "--animated"}), "--animated goes with --gallery"},
-      {{"--gallery", "d", "--animated", "--progress", "5"},
-       "--progress goes with a still --gallery, not --animated"},
-      {{"--gallery", "d", "--animated", "--style", "3"},
-       "--gallery shows every style: no --style, --out, --frames or --reverse"},
-      {{"--gallery", "d", "--animated", "--reverse"},
-       "--gallery shows every style: no --style, --out, --frames or --reverse"},
-      {{"--gallery", "d", "--animated", "--to", "b"},
-       "--gallery takes both --from and --to, or neither"},
-      {{"--gallery", "d", "--animated", "--dither", "ordered"}, "--dither goes with a .gif --out"},
-      {{"--gallery", "g.webp"},
-       "--gallery FILE is a .png or .bmp picture; --gallery DIR --animated writes animations"},
-      {RunWith({"--out", "r.webp", "--progress", "5"}),
-       "--progress goes with a .png or .bmp --out, not an animation"},
-      {RunWith({"--out", "r.png", "--reverse"}),
-       "--reverse goes with --frames or an animation, not a .png or .bmp --out"},
-      {RunWith({"--out", "r.png", "--delay", "5"}), "--delay" + anywhere},
-      {RunWith({"--frames", "d", "--hold", "5"}), "--hold" + anywhere},
-      {{"--gallery", "g.png", "--lossless"}, "--lossless" + anywhere},
-      {RunWith({"--out", "r.bmp", "--dither", "none"}), "--dither" + anywhere},
-      {RunWith({"--out", "r.gif", "--lossless"}), "--lossless goes with WebP, not GIF"},
-      {RunWith({"--out", "r.webp", "--dither", "ordered"}), "--dither goes with a .gif --out"},
-      {RunWith({"--out", "r.gif", "--dither", "random"}),
-       "--dither needs none, ordered or floyd-steinberg, not 'random'"},
-      {RunWith({"--out", "r.webp", "--delay", "0"}),
-       "--delay needs a whole number from 1 to 60000, not '0'"},
-      {RunWith({"--out", "r.webp", "--hold", "60001"}),
-       "--hold needs a whole number from 1 to 60000, not '60001'"},
-      {RunWith({"--out", "r.webp", "--size", "20x20"}),
-       "--size goes with --slideshow or --gallery --animated"},
-      {{"--gallery", "g.png", "--size", "20x20"},
-       "--size goes with --slideshow or --gallery --animated"},
-      {{"--gallery", "d", "--animated", "--size", "7x20"}, size + "'7x20'"},
-      {{"--gallery", "d", "--animated", "--size", "20x1025"}, size + "'20x1025'"},
-      {{"--gallery", "d", "--animated", "--size", "20"}, size + "'20'"},
-      {{"--gallery", "d", "--animated", "--size", "x20"}, size + "'x20'"},
-      {{"--gallery", "d", "--animated", "--size", "+20x20"}, size + "'+20x20'"},
-      {{"--gallery", "d", "--animated", "--size", "20x20x20"}, size + "'20x20x20'"},
-      {{"--gallery", "d", "--animated", "--size", "99999999999999x20"},
-       size + "'99999999999999x20'"},
-  };
-  for (const auto& [args, what] : cases) {
-    const TRenderCommandLine c = ParseRenderCommandLine(args);
-    EXPECT_FALSE(c.Options) << Joined(args);
-    EXPECT_EQ(c.ExitCode, 2) << Joined(args);
-    EXPECT_EQ(c.Out, "") << Joined(args);
-    EXPECT_EQ(c.Err,
-              "vemlo-render: " + what + "\nTry 'vemlo-render --help' for more information.\n")
-        << Joined(args);
-  }
+  const std::string size = "--size needs WIDTHxHEIGHT, each side from 8 to 1024, not ";
+  test::ExpectUsageErrors(
+      "vemlo-render", ParseRenderCommandLine,
+      {
+          {{"--animated", "d"}, "unexpected argument 'd'"},
+          {{"--animated"}, "--animated goes with --gallery"},
+          {RunWith({"--out", "r.webp", "--animated"}), "--animated goes with --gallery"},
+          {{"--gallery", "d", "--animated", "--progress", "5"},
+           "--progress goes with a still --gallery, not --animated"},
+          {{"--gallery", "d", "--animated", "--style", "3"},
+           "--gallery shows every style: no --style, --out, --frames or --reverse"},
+          {{"--gallery", "d", "--animated", "--reverse"},
+           "--gallery shows every style: no --style, --out, --frames or --reverse"},
+          {{"--gallery", "d", "--animated", "--to", "b"},
+           "--gallery takes both --from and --to, or neither"},
+          {{"--gallery", "d", "--animated", "--dither", "ordered"},
+           "--dither goes with a .gif --out"},
+          {{"--gallery", "g.webp"},
+           "--gallery FILE is a .png or .bmp picture; --gallery DIR --animated writes animations"},
+          {RunWith({"--out", "r.webp", "--progress", "5"}),
+           "--progress goes with a .png or .bmp --out, not an animation"},
+          {RunWith({"--out", "r.png", "--reverse"}),
+           "--reverse goes with --frames or an animation, not a .png or .bmp --out"},
+          {RunWith({"--out", "r.png", "--delay", "5"}), "--delay" + anywhere},
+          {RunWith({"--frames", "d", "--hold", "5"}), "--hold" + anywhere},
+          {{"--gallery", "g.png", "--lossless"}, "--lossless" + anywhere},
+          {RunWith({"--out", "r.bmp", "--dither", "none"}), "--dither" + anywhere},
+          {RunWith({"--out", "r.gif", "--lossless"}), "--lossless goes with WebP, not GIF"},
+          {RunWith({"--out", "r.webp", "--dither", "ordered"}), "--dither goes with a .gif --out"},
+          {RunWith({"--out", "r.gif", "--dither", "random"}),
+           "--dither needs none, ordered or floyd-steinberg, not 'random'"},
+          {RunWith({"--out", "r.webp", "--delay", "0"}),
+           "--delay needs a whole number from 1 to 60000, not '0'"},
+          {RunWith({"--out", "r.webp", "--hold", "60001"}),
+           "--hold needs a whole number from 1 to 60000, not '60001'"},
+          {RunWith({"--out", "r.webp", "--size", "20x20"}),
+           "--size goes with --slideshow or --gallery --animated"},
+          {{"--gallery", "g.png", "--size", "20x20"},
+           "--size goes with --slideshow or --gallery --animated"},
+          {{"--gallery", "d", "--animated", "--size", "7x20"}, size + "'7x20'"},
+          {{"--gallery", "d", "--animated", "--size", "20x1025"}, size + "'20x1025'"},
+          {{"--gallery", "d", "--animated", "--size", "20"}, size + "'20'"},
+          {{"--gallery", "d", "--animated", "--size", "x20"}, size + "'x20'"},
+          {{"--gallery", "d", "--animated", "--size", "+20x20"}, size + "'+20x20'"},
+          {{"--gallery", "d", "--animated", "--size", "20x20x20"}, size + "'20x20x20'"},
+          {{"--gallery", "d", "--animated", "--size", "99999999999999x20"},
+           size + "'99999999999999x20'"},
+      });
 }
 
 TEST(AnimationOptions, HelpListsThem) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/UsageErrors.h"
 #include "tools/vemlo-render/RenderOptions.h"
 
 namespace vemlo {
@@ -7,11 +8,7 @@ namespace {
 
 using TArgs = std::vector<std::string>;
 
-std::string Joined(const TArgs& args) {
-  std::string line;
-  for (const auto& a : args) line += "'" + a + "' ";
-  return line;
-}
+using test::Joined;
 
 TRenderOptions Parsed(const TArgs& args) {
   const TRenderCommandLine c = ParseRenderCommandLine(args);
@@ -93,56 +90,47 @@ TEST(RenderOptions, RefusesWhatMakesNoSenseInOneLine) {
     a.insert(a.end(), extra.begin(), extra.end());
     return a;
   };
-  const struct {
-    TArgs args;
-    std::string what;
-  } cases[] = {
-      {{}, "--from and --to are needed"},
-      {{"--list", "--style", "1"}, "--list takes no other arguments"},
-      {{"--bogus"}, "unrecognized option '--bogus'"},
-      {{"-x", "--list"}, "unrecognized option '-x'"},
-      {{"--list", "extra"}, "unexpected argument 'extra'"},
-      {{"--list", "--", "-x"}, "unexpected argument '-x'"},
-      {{"--from"}, "--from needs a value"},
-      {{"--from", "a", "--to", "b", "--out", "x.png"}, "--style is needed"},
-      {{"--to", "b", "--style", "3", "--out", "x.png"}, "--from and --to are needed"},
-      {with({}), "give either --out or --frames"},
-      {with({"--out", "x.png", "--frames", "d"}), "give either --out or --frames"},
-      {with({"--out", "x.png", "--style", "151"}),
-       "--style needs a whole number from 0 to 150, not '151'"},
-      {with({"--out", "x.png", "--style", "No such style"}),
-       "--style: no style is named 'No such style'"},
-      {with({"--out", "x.png", "--step", "0"}),
-       "--step needs a whole number from 1 to 100, not '0'"},
-      {with({"--out", "x.png", "--step=101"}),
-       "--step needs a whole number from 1 to 100, not '101'"},
-      {with({"--out", "x.png", "--progress", "-1"}),
-       "--progress needs a whole number from 0 to 100, not '-1'"},
-      {with({"--out", "x.png", "--progress", "5x"}),
-       "--progress needs a whole number from 0 to 100, not '5x'"},
-      {with({"--out", "x.png", "--seed", "4294967296"}),
-       "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
-      {with({"--out", "x.png", "--reverse"}),
-       "--reverse goes with --frames or an animation, not a .png or .bmp --out"},
-      {with({"--frames", "d", "--reverse=yes"}), "--reverse takes no value"},
-      {with({"--frames", "d", "--progress", "50"}), "--progress goes with --out, not --frames"},
-      {with({"--out"}), "--out needs a value"},
-      {with({"--out="}), "--out needs a value"},
-      {{"--gallery", "g.png", "--style", "3"},
-       "--gallery shows every style: no --style, --out, --frames or --reverse"},
-      {{"--gallery", "g.png", "--from", "a"}, "--gallery takes both --from and --to, or neither"},
-      {{"--gallery", "g.png", "--frames", "d"},
-       "--gallery shows every style: no --style, --out, --frames or --reverse"},
-  };
-  for (const auto& [args, what] : cases) {
-    const TRenderCommandLine c = ParseRenderCommandLine(args);
-    EXPECT_FALSE(c.Options) << Joined(args);
-    EXPECT_EQ(c.ExitCode, 2) << Joined(args);
-    EXPECT_EQ(c.Out, "") << Joined(args);
-    EXPECT_EQ(c.Err,
-              "vemlo-render: " + what + "\nTry 'vemlo-render --help' for more information.\n")
-        << Joined(args);
-  }
+  test::ExpectUsageErrors(
+      "vemlo-render", ParseRenderCommandLine,
+      {
+          {{}, "--from and --to are needed"},
+          {{"--list", "--style", "1"}, "--list takes no other arguments"},
+          {{"--bogus"}, "unrecognized option '--bogus'"},
+          {{"-x", "--list"}, "unrecognized option '-x'"},
+          {{"--list", "extra"}, "unexpected argument 'extra'"},
+          {{"--list", "--", "-x"}, "unexpected argument '-x'"},
+          {{"--from"}, "--from needs a value"},
+          {{"--from", "a", "--to", "b", "--out", "x.png"}, "--style is needed"},
+          {{"--to", "b", "--style", "3", "--out", "x.png"}, "--from and --to are needed"},
+          {with({}), "give either --out or --frames"},
+          {with({"--out", "x.png", "--frames", "d"}), "give either --out or --frames"},
+          {with({"--out", "x.png", "--style", "151"}),
+           "--style needs a whole number from 0 to 150, not '151'"},
+          {with({"--out", "x.png", "--style", "No such style"}),
+           "--style: no style is named 'No such style'"},
+          {with({"--out", "x.png", "--step", "0"}),
+           "--step needs a whole number from 1 to 100, not '0'"},
+          {with({"--out", "x.png", "--step=101"}),
+           "--step needs a whole number from 1 to 100, not '101'"},
+          {with({"--out", "x.png", "--progress", "-1"}),
+           "--progress needs a whole number from 0 to 100, not '-1'"},
+          {with({"--out", "x.png", "--progress", "5x"}),
+           "--progress needs a whole number from 0 to 100, not '5x'"},
+          {with({"--out", "x.png", "--seed", "4294967296"}),
+           "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
+          {with({"--out", "x.png", "--reverse"}),
+           "--reverse goes with --frames or an animation, not a .png or .bmp --out"},
+          {with({"--frames", "d", "--reverse=yes"}), "--reverse takes no value"},
+          {with({"--frames", "d", "--progress", "50"}), "--progress goes with --out, not --frames"},
+          {with({"--out"}), "--out needs a value"},
+          {with({"--out="}), "--out needs a value"},
+          {{"--gallery", "g.png", "--style", "3"},
+           "--gallery shows every style: no --style, --out, --frames or --reverse"},
+          {{"--gallery", "g.png", "--from", "a"},
+           "--gallery takes both --from and --to, or neither"},
+          {{"--gallery", "g.png", "--frames", "d"},
+           "--gallery shows every style: no --style, --out, --frames or --reverse"},
+      });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/UsageErrors.h"
 #include "tools/vemlo-render/RenderOptions.h"
 
 namespace vemlo {
@@ -80,48 +81,71 @@ TEST(SlideshowOptions, ReadsEveryOption) {
   EXPECT_EQ(o.Slideshow.Audio, "song.ogg");
 }
 
-TEST(SlideshowOptions, AWrongCommandLineIsOneLineAndStatus2) {
-  const struct {
-    TArgs args;
-    const char* says;
-  } cases[] = {
-      {WithSlideshow({"--size", "321x240"}), "--size: each side must be even"},
-      {WithSlideshow({"--size", "320x241"}), "--size: each side must be even"},
-      {WithSlideshow({"--size", "320"}), "--size: give the size as WIDTHxHEIGHT"},
-      {WithSlideshow({"--size", "320x-2"}), "--size: give the size as WIDTHxHEIGHT"},
-      {WithSlideshow({"--size", "8x8"}), "--size: each side is 16 to 8192"},
-      {WithSlideshow({"--size", "9000x720"}), "--size: each side is 16 to 8192"},
-      {WithSlideshow({"--fps", "0"}), "--fps"},
-      {WithSlideshow({"--fps", "241"}), "--fps"},
-      {WithSlideshow({"--fps", "2x"}), "--fps"},
-      {WithSlideshow({"--seconds", "-1"}), "--seconds: a number from 0 to 86400"},
-      {WithSlideshow({"--seconds", "abc"}), "--seconds: a number from 0 to 86400"},
-      {WithSlideshow({"--seconds", "0.01"}), "--seconds: each picture needs at least one frame"},
-      {WithSlideshow({"--transition-seconds", "nan"}), "--transition-seconds: a number"},
-      {WithSlideshow({"--styles", "1-200"}), "--styles:"},
-      {WithSlideshow({"--styles", "Fade,Nothing"}), "--styles:"},
-      {WithSlideshow({"--easing", "bounce"}), "--easing: linear, ease-in"},
-      {WithSlideshow({"--quality", "great"}), "--quality: fast, balanced or best"},
-      {WithSlideshow({"--crf", "52"}), "--crf: 0 to 51 for H.264"},
-      {WithSlideshow({"--style", "3"}), "--slideshow makes a video: no --style"},
-      {WithSlideshow({"--gallery", "g.png"}), "--slideshow makes a video: no --gallery"},
-      {{"--slideshow", "pictures"}, "--slideshow needs --out VIDEO"},
-      {{"--slideshow", "pictures", "--out", "show.avi"}, "must be a .mp4, .mkv or .webm"},
-      {{"--from", "a", "--to", "b", "--style", "1", "--out", "f.png", "--fps", "4"},
-       "--fps goes with --slideshow"},
-      {{"--from", "a", "--to", "b", "--style", "1", "--out", "f.png", "--motion"},
-       "--motion goes with --slideshow"},
-      {{"--from", "a", "--to", "b", "--style", "1", "--out", "f.png", "--audio", "a.m4a"},
-       "--audio goes with --slideshow"},
-      {WithSlideshow({"--audio", ""}), "--audio needs a file"},
-  };
-  for (const auto& c : cases) {
-    const TRenderCommandLine r = ParseRenderCommandLine(c.args);
-    EXPECT_FALSE(r.Options) << c.says;
-    EXPECT_EQ(r.ExitCode, 2) << c.says;
-    EXPECT_NE(r.Err.find(c.says), std::string::npos) << r.Err;
-    EXPECT_EQ(r.Err.find("vemlo-render: "), 0u) << r.Err;
+TEST(SlideshowOptions, SecondsAreReadAsCReadsADecimalNumber) {
+  for (const auto& [text, seconds] : {std::pair{".5", 0.5}, std::pair{"5.", 5.0},
+                                      std::pair{"0.333", 0.333}, std::pair{"86400", 86400.0}}) {
+    const TRenderCommandLine c = ParseRenderCommandLine(WithSlideshow({"--seconds", text}));
+    ASSERT_TRUE(c.Options) << text << c.Err;
+    EXPECT_EQ(c.Options->Slideshow.Seconds, seconds) << text;
   }
+  const TRenderCommandLine c =
+      ParseRenderCommandLine(WithSlideshow({"--transition-seconds", "-0"}));
+  ASSERT_TRUE(c.Options) << c.Err;
+  EXPECT_EQ(c.Options->Slideshow.TransitionSeconds, 0);
+}
+
+TEST(SlideshowOptions, AWrongCommandLineIsOneLineAndStatus2) {
+  const std::string size = "--size needs WIDTHxHEIGHT, each side from 16 to 8192, not ";
+  const std::string even =
+      "--size needs WIDTHxHEIGHT, each side even (the video stores colour in 2x2 blocks), not ";
+  const std::string number = " needs a number of seconds, such as 2 or 0.5, not ";
+  const TArgs frame = {"--from", "a", "--to", "b", "--style", "1", "--out", "f.png"};
+  const auto frameWith = [&](TArgs extra) {
+    TArgs args = frame;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  test::ExpectUsageErrors(
+      "vemlo-render", ParseRenderCommandLine,
+      {
+          {WithSlideshow({"--size", "321x240"}), even + "'321x240'"},
+          {WithSlideshow({"--size", "320x241"}), even + "'320x241'"},
+          {WithSlideshow({"--size", "320"}), size + "'320'"},
+          {WithSlideshow({"--size", "320x-2"}), size + "'320x-2'"},
+          {WithSlideshow({"--size", "8x8"}), size + "'8x8'"},
+          {WithSlideshow({"--size", "9000x720"}), size + "'9000x720'"},
+          {WithSlideshow({"--size", "1280X720"}), size + "'1280X720'"},
+          {WithSlideshow({"--fps", "0"}), "--fps needs a whole number from 1 to 240, not '0'"},
+          {WithSlideshow({"--fps", "241"}), "--fps needs a whole number from 1 to 240, not '241'"},
+          {WithSlideshow({"--fps", "2x"}), "--fps needs a whole number from 1 to 240, not '2x'"},
+          {WithSlideshow({"--seconds", "-1"}), "--seconds needs at least 0 seconds, not '-1'"},
+          {WithSlideshow({"--seconds", "abc"}), "--seconds" + number + "'abc'"},
+          {WithSlideshow({"--seconds", "+2"}), "--seconds" + number + "'+2'"},
+          {WithSlideshow({"--seconds", "1e3"}), "--seconds" + number + "'1e3'"},
+          {WithSlideshow({"--seconds", "86400.5"}),
+           "--seconds takes at most 86400 seconds, not '86400.5'"},
+          {WithSlideshow({"--seconds", "0.01"}),
+           "--seconds: each picture needs at least one frame at 30 fps"},
+          {WithSlideshow({"--transition-seconds", "nan"}),
+           "--transition-seconds" + number + "'nan'"},
+          {WithSlideshow({"--transition-seconds", "3601"}),
+           "--transition-seconds takes at most 3600 seconds, not '3601'"},
+          {WithSlideshow({"--styles", "1-200"}), "--styles: '1-200': styles are numbered 1 to 150"},
+          {WithSlideshow({"--styles", "Fade,Nothing"}), "--styles: no style is named 'Nothing'"},
+          {WithSlideshow({"--easing", "bounce"}),
+           "--easing: linear, ease-in, ease-out or ease-in-out, not 'bounce'"},
+          {WithSlideshow({"--quality", "great"}), "--quality: fast, balanced or best, not 'great'"},
+          {WithSlideshow({"--crf", "52"}), "--crf: 0 to 51 for H.264, not 52"},
+          {WithSlideshow({"--style", "3"}), "--slideshow makes a video: no --style"},
+          {WithSlideshow({"--gallery", "g.png"}), "--slideshow makes a video: no --gallery"},
+          {{"--slideshow", "pictures"}, "--slideshow needs --out VIDEO"},
+          {{"--slideshow", "pictures", "--out", "show.avi"},
+           "the output must be a .mp4, .mkv or .webm file, not 'show.avi'"},
+          {frameWith({"--fps", "4"}), "--fps goes with --slideshow"},
+          {frameWith({"--motion"}), "--motion goes with --slideshow"},
+          {frameWith({"--audio", "a.m4a"}), "--audio goes with --slideshow"},
+          {WithSlideshow({"--audio", ""}), "--audio needs a file"},
+      });
 }
 
 TEST(SlideshowOptions, HelpListsTheVideoOptions) {

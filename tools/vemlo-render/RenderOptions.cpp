@@ -1,6 +1,7 @@
 #include "tools/vemlo-render/RenderOptions.h"
 
 #include "cli/OptionReader.h"
+#include "cli/SizeText.h"
 #include "effects/EffectTable.h"
 #include "tools/vemlo-render/AnimatedRun.h"
 #include "tools/vemlo-render/SlideshowOptions.h"
@@ -45,23 +46,6 @@ TDither ParseDither(const std::string& text) {
   throw EUsageError("--dither needs none, ordered or floyd-steinberg, not '" + text + "'");
 }
 
-// "WxH", each side from 8 to 1024.
-void ParseSize(const std::string& text, int& width, int& height) {
-  const size_t x = text.find('x');
-  const auto side = [&](const std::string& digits) {
-    if (digits.empty() || digits.size() > 4 ||
-        digits.find_first_not_of("0123456789") != std::string::npos)
-      return 0;
-    return std::stoi(digits);
-  };
-  const int w = x == std::string::npos ? 0 : side(text.substr(0, x));
-  const int h = x == std::string::npos ? 0 : side(text.substr(x + 1));
-  if (w < 8 || w > 1024 || h < 8 || h > 1024)
-    throw EUsageError("--size needs WIDTHxHEIGHT, each from 8 to 1024, not '" + text + "'");
-  width = w;
-  height = h;
-}
-
 // The options that only an animation takes, and which animations take them.
 void CheckAnimationOptions(const TRenderOptions& o, const TOptionReader& reader) {
   using TMode = TRenderOptions::TMode;
@@ -79,12 +63,19 @@ void CheckAnimationOptions(const TRenderOptions& o, const TOptionReader& reader)
 void ApplySize(TRenderOptions& o, const TOptionReader& reader) {
   using TMode = TRenderOptions::TMode;
   if (!reader.Given("--size")) return;
-  if (o.Mode == TMode::Slideshow)
-    ParseVideoSize(o.SizeText, o.Slideshow.Video.Width, o.Slideshow.Video.Height);
-  else if (o.Mode == TMode::AnimatedGallery)
-    ParseSize(o.SizeText, o.GalleryWidth, o.GalleryHeight);
-  else
+  if (o.Mode == TMode::Slideshow) {
+    const TSizeText size =
+        ParseSize("--size", o.SizeText,
+                  {.Min = 16, .Max = 8192, .EvenBecause = "the video stores colour in 2x2 blocks"});
+    o.Slideshow.Video.Width = size.Width;
+    o.Slideshow.Video.Height = size.Height;
+  } else if (o.Mode == TMode::AnimatedGallery) {
+    const TSizeText size = ParseSize("--size", o.SizeText, {.Min = 8, .Max = 1024});
+    o.GalleryWidth = size.Width;
+    o.GalleryHeight = size.Height;
+  } else {
     throw EUsageError("--size goes with --slideshow or --gallery --animated");
+  }
 }
 
 // The rules that make one mode of the options, and the mode they make.

@@ -1,15 +1,13 @@
 #include "tools/vemlo-render/SlideshowOptions.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "cli/DecimalText.h"
 #include "effects/StyleList.h"
 #include "media/VideoContainer.h"
 
 namespace vemlo {
 namespace {
-
-constexpr int MinSide = 16, MaxSide = 8192;
 
 // The options that mean something only with --slideshow.
 const char* const OwnOptions[] = {"--fps",    "--seconds", "--transition-seconds",
@@ -18,6 +16,11 @@ const char* const OwnOptions[] = {"--fps",    "--seconds", "--transition-seconds
 // The options of the other modes.
 const char* const OtherOptions[] = {"--from",     "--to",      "--style",  "--step",
                                     "--progress", "--reverse", "--frames", "--gallery"};
+
+// Seconds as C reads a decimal number (".5" and "5." too), any number of
+// decimals.
+constexpr TDecimalRule SecondsRule{.Lo = 0, .Hi = 86400, .Loose = true};
+constexpr TDecimalRule TransitionSecondsRule{.Lo = 0, .Hi = 3600, .Loose = true};
 
 std::optional<TVideoQuality> QualityOfName(const std::string& name) {
   if (name == "fast") return TVideoQuality::Fast;
@@ -28,50 +31,18 @@ std::optional<TVideoQuality> QualityOfName(const std::string& name) {
 
 }  // namespace
 
-void ParseVideoSize(const std::string& text, int& width, int& height) {
-  const auto bad = [&](const std::string& why) {
-    return EUsageError("--size: " + why + ", not '" + text + "'");
-  };
-  const size_t x = text.find('x');
-  if (x == std::string::npos) throw bad("give the size as WIDTHxHEIGHT, such as 1280x720");
-  const auto side = [&](const std::string& part) {
-    if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos)
-      throw bad("give the size as WIDTHxHEIGHT, such as 1280x720");
-    int value = 0;
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (error != std::errc() || value < MinSide || value > MaxSide)
-      throw bad("each side is " + std::to_string(MinSide) + " to " + std::to_string(MaxSide));
-    if (value % 2) throw bad("each side must be even (the video stores colour in 2x2 blocks)");
-    return value;
-  };
-  width = side(text.substr(0, x));
-  height = side(text.substr(x + 1));
-}
-
-double ParseDecimal(const std::string& option, const std::string& text, double lo, double hi) {
-  double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  char range[64];
-  std::snprintf(range, sizeof range, "%g to %g", lo, hi);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value) || value < lo || value > hi)
-    throw EUsageError(option + ": a number from " + range + " is needed, not '" + text + "'");
-  return value;
-}
-
 void AddSlideshowOptions(TOptionReader& reader, TSlideshowSettings& s) {
   reader.Value("--slideshow", s.Inputs, "DIR|FILE...",
                "make a slideshow video of these folders' and files' pictures");
   reader.Number("--fps", s.Video.Fps, 1, 240, "N", "frames a second, 1 to 240 (default 30)");
   reader.Text(
       "--seconds",
-      [&](const std::string& text) { s.Seconds = ParseDecimal("--seconds", text, 0, 86400); }, "S",
-      "how long each picture holds, such as 2.5 (default 3)");
+      [&](const std::string& text) { s.Seconds = ParseDecimal("--seconds", text, SecondsRule); },
+      "S", "how long each picture holds, such as 2.5 (default 3)");
   reader.Text(
       "--transition-seconds",
       [&](const std::string& text) {
-        s.TransitionSeconds = ParseDecimal("--transition-seconds", text, 0, 3600);
+        s.TransitionSeconds = ParseDecimal("--transition-seconds", text, TransitionSecondsRule);
       },
       "T", "how long each transition runs (default 1)");
   reader.Parsed("--styles", s.Styles, ParseStyleList, "LIST",

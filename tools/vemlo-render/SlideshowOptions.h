@@ -17,12 +17,4 @@ void AddSlideshowOptions(TOptionReader& reader, TSlideshowSettings& settings);
 bool CheckSlideshowOptions(const TOptionReader& reader, const TSlideshowSettings& settings,
                            const std::filesystem::path& out);
 
-// "1280x720" as a width and a height, each even and from 16 to 8192;
-// raises EUsageError otherwise.
-void ParseVideoSize(const std::string& text, int& width, int& height);
-
-// A decimal number such as "3" or "0.5" from lo to hi; raises EUsageError
-// naming the option otherwise.
-double ParseDecimal(const std::string& option, const std::string& text, double lo, double hi);
-
 }  // namespace vemlo
