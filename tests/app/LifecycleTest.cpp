@@ -116,7 +116,7 @@ TEST_F(Lifecycle, ATerminationSignalClosesTheSlideshowAndDeletesItsPictures) {
 TEST_F(Lifecycle, PicturesAnotherSlideshowStillSharesStayWhenOneCloses) {
   Start();
   form->Show();
-  const fs::path folder = form->PicturesFolder();
+  const fs::path folder = form->WrittenPicturesFolder();
   ASSERT_EQ(folder, root / "program" / "vemlo");
   {
     // Another slideshow showing the same folder.
@@ -141,7 +141,7 @@ TEST_F(Lifecycle, PicturesGoToTheRuntimeFolderWhenNoneCanBeMadeBesideTheProgram)
   Start();
   form->Show();
   const fs::path folder = root / "runtime" / "vemlo-slideshow";
-  EXPECT_EQ(form->PicturesFolder(), folder);
+  EXPECT_EQ(form->WrittenPicturesFolder(), folder);
   EXPECT_EQ(form->PictureNames().size(), 16u);
   EXPECT_EQ(form->CurrentName(), "01.jpg");
   form->Close();
