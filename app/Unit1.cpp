@@ -27,7 +27,7 @@ namespace {
 
 constexpr int PictureCount = 16;
 
-// The form's window takes both.
+// Both pass through the one message loop and the form's input filter.
 static_assert(CM_PICTUREREADY != WM_ANIMATEDONE);
 
 }  // namespace
@@ -38,7 +38,8 @@ TSlideshowSetup TSlideshowSetup::Defaults() {
           TRegistry::DefaultSettingsPath(),
           EmbeddedPictures(),
           {},
-          true};
+          true,
+          false};
 }
 
 TForm1::TForm1(TSlideshowSetup setup) : FSetup(std::move(setup)) {
@@ -93,8 +94,9 @@ TForm1::TForm1(TSlideshowSetup setup) : FSetup(std::move(setup)) {
 
   if (options.Screensaver()) {
     AdoptWindow(options.WindowId ? *options.WindowId : RootWindowId());
-    OnResize = [this](TObject*) { FitViewToWindow(); };
+    FSetup.FitToWindow = true;
   }
+  if (FSetup.FitToWindow) OnResize = [this](TObject*) { FitViewToWindow(); };
 }
 
 TForm1::~TForm1() {
@@ -141,7 +143,7 @@ void TForm1::FormCreate(TObject*) {
       options.IntervalMs ? *options.IntervalMs : IntervalOfSeconds(ReadSecondsSetting());
   // A folder of the user's own is never written to.
   if (!options.Folder) WritePictures();
-  if (options.Screensaver())
+  if (FSetup.FitToWindow)
     FitViewToWindow();
   else if (options.Fit)
     FitViewToScreen();

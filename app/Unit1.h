@@ -59,6 +59,9 @@ struct TSlideshowSetup {
   std::span<const TResourceEntry> Resources;
   TSlideshowOptions Options;  // from the command line; none by default
   bool ReadAhead = true;      // read the next picture during the pause
+  // Each picture fitted to the window, and to its new size when it changes,
+  // as a screensaver's always are (there, in another program's window).
+  bool FitToWindow = false;
 
   // The executable's folder and the environment's fallbacks, the user's
   // settings file, the embedded pictures.
