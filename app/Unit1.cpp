@@ -27,60 +27,10 @@ namespace {
 
 constexpr int PictureCount = 16;
 
-// Posted by the read-ahead thread when the next picture has been loaded.
-constexpr uint32_t CM_PICTUREREADY = WM_USER + 1;
-
-// What the process takes besides the pictures: code, SDL and the display's
-// buffers, the window's surface, the sixteen embedded pictures. About 40 MiB
-// at 1280 x 1024 (the peak of a run under Xvfb); the rest leaves room for a
-// larger screen, whose surfaces take 32 MiB each at 3840 x 2160.
-constexpr uint64_t BaseMemory = uint64_t{160} << 20;
-
-std::string InMiB(uint64_t bytes) {
-  return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB";
-}
+// Both pass through the one message loop and the form's input filter.
+static_assert(CM_PICTUREREADY != WM_ANIMATEDONE);
 
 }  // namespace
-
-// A picture of P bytes of 32-bit pixels, shown by a view that takes its size
-// (AutoSize), is held six times while its transition runs: the decoded
-// picture, the view's frame, snapshot, new image and buffer, and the
-// control's surface; drawing an icon or a metafile onto the new image takes
-// one P more for a moment. The next picture is decoded while those six are
-// still held: its file's bytes, the decoder's own memory and its P come on
-// top of them.
-//
-// Any two pictures must fit together, so each may take an eighth of what
-// the process has beside BaseMemory, S = (MemoryLimit - BaseMemory) / 8: P
-// up to S and its decoding (P, file, decoder) up to 2 S. Then the worst
-// moment, six times one picture's S next to the other's decoding, is 8 S.
-//
-// Fitted to a screen of F bytes, every picture the view holds is F: six for
-// the picture shown, one for the next one, ready, and one it is being drawn
-// into while its decoding is still held. The worst moment is 8 F and one
-// decoding.
-uint64_t PictureMemoryNeed(const TGraphicFacts& facts, TRect fitScreen) {
-  // Headers can claim anything; capped far above the limit, nothing below
-  // can overflow.
-  const auto side = [](int64_t n) { return uint64_t(std::clamp<int64_t>(n, 0, int64_t{1} << 24)); };
-  const auto amount = [](uint64_t n) { return std::min(n, uint64_t{1} << 50); };
-  const uint64_t picture = side(facts.Width) * side(facts.Height) * sizeof(TPixel);
-  const uint64_t decoding = picture + amount(facts.FileBytes) + amount(facts.DecoderBytes);
-  if (!IsRectEmpty(fitScreen)) {
-    const uint64_t screen = uint64_t(fitScreen.Width()) * uint64_t(fitScreen.Height()) * 4;
-    return BaseMemory + 8 * screen + decoding;
-  }
-  return BaseMemory + std::max(8 * picture, 4 * decoding);
-}
-
-void CheckPictureMemory(const TGraphicFacts& facts, TRect fitScreen) {
-  const uint64_t need = PictureMemoryNeed(facts, fitScreen);
-  if (need <= MemoryLimit) return;
-  throw EPictureTooLarge("Picture \"" + facts.Path.string() +
-                         "\" is too large to show: " + std::to_string(facts.Width) + " x " +
-                         std::to_string(facts.Height) + " pixels would take the slideshow to " +
-                         InMiB(need) + " of memory, above its limit of " + InMiB(MemoryLimit));
-}
 
 TSlideshowSetup TSlideshowSetup::Defaults() {
   return {ExecutableFolder(),
@@ -88,7 +38,8 @@ TSlideshowSetup TSlideshowSetup::Defaults() {
           TRegistry::DefaultSettingsPath(),
           EmbeddedPictures(),
           {},
-          true};
+          true,
+          false};
 }
 
 TForm1::TForm1(TSlideshowSetup setup) : FSetup(std::move(setup)) {
@@ -109,9 +60,13 @@ TForm1::TForm1(TSlideshowSetup setup) : FSetup(std::move(setup)) {
       if (TransitionView1->Reverse()) std::swap(*picture, *screen);
     };
   }
-  FShuffleSeed = options.Seed
-                     ? *options.Seed
-                     : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  const uint64_t seed = options.Seed
+                            ? *options.Seed
+                            : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  FOrder = TPictureOrder(options.Shuffle ? TPictureOrder::TKind::Shuffled
+                         : options.Keys  ? TPictureOrder::TKind::Round
+                                         : TPictureOrder::TKind::Plain,
+                         seed);
 
   Timer1 = std::make_unique<TTimer>();
   Timer1->SetEnabled(false);
@@ -139,22 +94,23 @@ TForm1::TForm1(TSlideshowSetup setup) : FSetup(std::move(setup)) {
 
   if (options.Screensaver()) {
     AdoptWindow(options.WindowId ? *options.WindowId : RootWindowId());
-    OnResize = [this](TObject*) { FitViewToWindow(); };
+    FSetup.FitToWindow = true;
   }
+  if (FSetup.FitToWindow) OnResize = [this](TObject*) { FitViewToWindow(); };
 }
 
 TForm1::~TForm1() {
   if (Application && Application->OnMessage) Application->OnMessage = nullptr;
 }
 
-std::string TForm1::PicturesFolder() const {
-  return (FPicturesFolder.empty() ? FSetup.ProgramFolder / "vemlo" : FPicturesFolder).string();
+std::string TForm1::WrittenPicturesFolder() const {
+  return (FWrittenFolder.empty() ? FSetup.ProgramFolder / "vemlo" : FWrittenFolder).string();
 }
 
 std::string TForm1::PicturePath(int n) const {
   char name[16];
   std::snprintf(name, sizeof name, "%02d.jpg", n);
-  return PicturesFolder() + "/" + name;
+  return WrittenPicturesFolder() + "/" + name;
 }
 
 // The timer's interval for the seconds setting. 0 stops the timer; a
@@ -187,12 +143,12 @@ void TForm1::FormCreate(TObject*) {
       options.IntervalMs ? *options.IntervalMs : IntervalOfSeconds(ReadSecondsSetting());
   // A folder of the user's own is never written to.
   if (!options.Folder) WritePictures();
-  if (options.Screensaver())
+  if (FSetup.FitToWindow)
     FitViewToWindow();
   else if (options.Fit)
     FitViewToScreen();
-  FPictureNames.clear();
-  LoadPictureList(options.Folder ? options.Folder->string() : PicturesFolder());
+  FOrder.SetNames({});
+  LoadPictureList(options.Folder ? options.Folder->string() : WrittenPicturesFolder());
   Timer1->SetInterval(interval);
   FStartedUp = true;
   LoadNextPicture();
@@ -222,8 +178,8 @@ int TForm1::ReadSecondsSetting() {
 }
 
 void TForm1::WritePictures() {
-  FPicturesFolder = MakePicturesFolder(FSetup.ProgramFolder, FSetup.Fallbacks);
-  FPicturesShare = std::make_unique<TSharedFolder>(FPicturesFolder);
+  FWrittenFolder = MakePicturesFolder(FSetup.ProgramFolder, FSetup.Fallbacks);
+  FWrittenShare = std::make_unique<TSharedFolder>(FWrittenFolder);
   for (int n = 1; n <= PictureCount; ++n)
     JpegResToFile("SRC" + std::to_string(n), "JPEG", PicturePath(n));
 }
@@ -241,65 +197,10 @@ void TForm1::LoadPictureList(const std::string& Folder) {
                             "Warning", TApplication::TBoxKind::Warning);
     return;
   }
-  FPictureNames = names;
+  FOrder.SetNames(names);
+  PictureIndex = FOrder.NextIndex();
   FPictureFolder = Folder;
   if (!FPictureFolder.empty() && FPictureFolder.back() != '/') FPictureFolder += '/';
-  if (Ordered()) RestartOrder();
-}
-
-void TForm1::RestartOrder() {
-  if (FSetup.Options.Shuffle) FShuffle.emplace(FPictureNames.size(), FShuffleSeed);
-  FShownPosition = FNextPosition = 0;
-}
-
-int TForm1::OrderIndex(int64_t position) {
-  if (FShuffle) return int(FShuffle->At(size_t(position)));
-  const int64_t count = int64_t(FPictureNames.size());
-  return int((position % count + count) % count);
-}
-
-std::optional<int64_t> TForm1::LoadablePosition(int64_t from, int step) {
-  // Any run of twice the count of positions holds every picture: a shuffled
-  // order's passes each hold them all.
-  const int64_t tries = 2 * int64_t(FPictureNames.size());
-  for (int64_t position = from, n = 0; n < tries; position += step, ++n) {
-    if (FShuffle && position < 0) return std::nullopt;  // no position before the first
-    if (!FFailedNames.count(FPictureNames[size_t(OrderIndex(position))])) return position;
-  }
-  return std::nullopt;
-}
-
-int TForm1::AdvancedPictureIndex(int index) const {
-  const int count = int(FPictureNames.size());
-  do {
-    if (++index > count - 1) index = 0;
-    if (count < 2) return index;
-  } while (FPictureNames[size_t(index)] == FLastStartedName);
-  return index;
-}
-
-void TForm1::AdvancePictureIndex() {
-  PictureIndex = AdvancedPictureIndex(PictureIndex);
-}
-
-bool TForm1::SkipFailedPictures(int& index) const {
-  // A picture that failed to load was reported once; pass over it now.
-  for (size_t tries = 0; FFailedNames.count(FPictureNames[size_t(index)]); ++tries) {
-    if (tries == FPictureNames.size()) return false;  // none of them loads
-    index = AdvancedPictureIndex(index);
-  }
-  return true;
-}
-
-std::string TForm1::NextPictureName() {
-  if (FPictureNames.empty()) return {};
-  if (Ordered()) {
-    const std::optional<int64_t> position = LoadablePosition(FNextPosition, 1);
-    return position ? FPictureNames[size_t(OrderIndex(*position))] : std::string();
-  }
-  int index = PictureIndex;
-  if (FPictureNames.empty() || !SkipFailedPictures(index)) return {};
-  return FPictureNames[size_t(index)];
 }
 
 std::unique_ptr<TGraphic> TForm1::LoadPicture(const std::string& path) const {
@@ -320,7 +221,7 @@ std::unique_ptr<TGraphic> TForm1::LoadPicture(const std::string& path) const {
 
 void TForm1::ReadAheadNextPicture() noexcept {
   try {
-    const std::string name = NextPictureName();
+    const std::string name = FOrder.Peek();
     if (name.empty() || !FSetup.ReadAhead) return;
     const std::string path = FPictureFolder + name;
     FReadAhead.Start(
@@ -332,23 +233,8 @@ void TForm1::ReadAheadNextPicture() noexcept {
 }
 
 void TForm1::LoadNextPicture() {
-  FCurrentName.clear();
-  if (FPictureNames.empty()) return;
-  std::optional<int64_t> position;
-  if (Ordered()) {
-    position = LoadablePosition(FNextPosition, 1);
-    if (!position) return;
-    PictureIndex = OrderIndex(*position);
-  } else if (!SkipFailedPictures(PictureIndex)) {
-    return;
-  }
-  // Ordered, the index follows the order's next position.
-  const auto advance = [&] {
-    if (!position) return AdvancePictureIndex();
-    FNextPosition = *position + 1;
-    PictureIndex = OrderIndex(FNextPosition);
-  };
-  FCurrentName = FPictureNames[size_t(PictureIndex)];
+  FCurrentName = FOrder.Peek();
+  if (FCurrentName.empty()) return;
   const std::string path = FPictureFolder + FCurrentName;
   try {
     // Read ahead on its thread, or read now; again when it was fitted to a
@@ -359,14 +245,14 @@ void TForm1::LoadNextPicture() {
       graphic.reset();
     TransitionView1->Picture().SetGraphic(graphic ? std::move(graphic) : LoadPicture(path));
   } catch (...) {
-    FFailedNames.insert(FCurrentName);
+    FOrder.MarkFailed(FCurrentName);
+    PictureIndex = FOrder.NextIndex();
     FCurrentName.clear();
-    advance();
     throw;
   }
-  if (position) FShownPosition = *position;
   if (FSetup.Options.Captions) FCurrentCaption = PictureCaption(path);
-  advance();
+  FOrder.Advance();
+  PictureIndex = FOrder.NextIndex();
 }
 
 int TForm1::NextStyle() {
@@ -376,39 +262,37 @@ int TForm1::NextStyle() {
 }
 
 void TForm1::StartRandomTransition() {
-  StartStyledTransition(false);
+  StartStyledTransition(TDirection::Forward);
 }
 
-void TForm1::StartStyledTransition(bool backwards) {
-  if (FPictureNames.empty()) return;
+void TForm1::StartStyledTransition(TDirection direction) {
+  if (FOrder.Names().empty()) return;
   if (TransitionView1->Running()) TransitionView1->StopTransition();
   TransitionView1->SetStyle(NextStyle());
-  TransitionView1->SetReverse(backwards);
-  FLastStartedName = FCurrentName;
+  TransitionView1->SetReverse(direction == TDirection::Backward);
+  FOrder.Started(FCurrentName);
   TransitionView1->SetCaptionText(FCurrentCaption);
   TransitionView1->StartTransition();
 }
 
 void TForm1::ShowNext() {
-  if (FPictureNames.empty()) return;
-  ShowPicture(false);
+  if (FOrder.Names().empty()) return;
+  ShowPicture(TDirection::Forward);
 }
 
 void TForm1::ShowPrevious() {
-  if (FPictureNames.empty() || !Ordered()) return;
-  const std::optional<int64_t> position = LoadablePosition(FShownPosition - 1, -1);
-  if (!position) return;  // the first picture of a shuffled show
-  FNextPosition = *position;
-  ShowPicture(true);
+  // None in a plain order, nor before the first picture of a shuffled show.
+  if (!FOrder.Back()) return;
+  ShowPicture(TDirection::Backward);
 }
 
-void TForm1::ShowPicture(bool backwards) {
+void TForm1::ShowPicture(TDirection direction) {
   // The pause starts again from this picture.
   Timer1->SetEnabled(false);
   if (FStartedUp && !FPaused) Timer1->SetEnabled(true);
   FTickWaiting = false;
   LoadNextPicture();
-  StartStyledTransition(backwards);
+  StartStyledTransition(direction);
   ReadAheadNextPicture();
 }
 
@@ -464,7 +348,7 @@ void TForm1::WndProc(TMessage& message) {
 void TForm1::FormClose(TObject*, TCloseAction&) {
   if (FSetup.Options.Folder) return;  // nothing of ours was written there
   // Another slideshow still shows them.
-  if (FPicturesShare && !FPicturesShare->Last()) return;
+  if (FWrittenShare && !FWrittenShare->Last()) return;
   for (int n = 1; n <= PictureCount; ++n) DeleteFile(PicturePath(n));
 }
 

@@ -17,10 +17,9 @@
 // With --keys the keyboard drives the show instead of closing it: the next
 // picture or the previous one at once (the previous one through its
 // transition run backwards), a pause, and Escape or q to close; the mouse
-// does nothing. With --keys or --shuffle the pictures follow an order of
-// positions: the list's own, round and round (no picture passed over for
-// having just been shown), or a shuffled one (see ShuffleOrder.h), whose
-// earlier positions "previous" goes back through. With --captions each
+// does nothing. What comes next is the order's (PictureOrder.h): with --keys
+// or --shuffle an order of positions, the list's own round and round or a
+// shuffled one, whose earlier positions "previous" goes back through. With --captions each
 // picture's name and date taken show once its transition has ended.
 //
 // As a screensaver the window is another program's: each picture is fitted
@@ -32,16 +31,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
-#include <set>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/PictureMemory.h"
+#include "app/PictureOrder.h"
 #include "app/PictureReadAhead.h"
 #include "app/PicturesFolder.h"
-#include "app/ShuffleOrder.h"
 #include "app/SlideshowOptions.h"
 #include "app/SlideshowView.h"
 #include "framework/Form.h"
@@ -62,30 +59,14 @@ struct TSlideshowSetup {
   std::span<const TResourceEntry> Resources;
   TSlideshowOptions Options;  // from the command line; none by default
   bool ReadAhead = true;      // read the next picture during the pause
+  // Each picture fitted to the window, and to its new size when it changes,
+  // as a screensaver's always are (there, in another program's window).
+  bool FitToWindow = false;
 
   // The executable's folder and the environment's fallbacks, the user's
   // settings file, the embedded pictures.
   static TSlideshowSetup Defaults();
 };
-
-// The slideshow's memory bound: with any picture in its folder the process
-// stays below MemoryLimit. A picture that would take it above is refused
-// before it is decoded: LoadNextPicture raises EPictureTooLarge, naming the
-// file and its size, and passes over that picture from then on.
-inline constexpr uint64_t MemoryLimit = uint64_t{1536} << 20;  // 1.5 GiB
-
-class EPictureTooLarge : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The most memory the process takes at once while it loads and shows the
-// picture, counted as Unit1.cpp explains. With a fit screen (not empty)
-// every picture is shown as a picture of the screen's size.
-uint64_t PictureMemoryNeed(const TGraphicFacts& facts, TRect fitScreen = {});
-// Raises EPictureTooLarge when PictureMemoryNeed(facts, fitScreen) is above
-// MemoryLimit.
-void CheckPictureMemory(const TGraphicFacts& facts, TRect fitScreen = {});
 
 // Index of the picture the next LoadNextPicture loads.
 extern int PictureIndex;
@@ -123,15 +104,16 @@ class TForm1 : public TForm {
   bool Paused() const { return FPaused; }
   void WndProc(TMessage& message) override;
 
-  const std::vector<std::string>& PictureNames() const { return FPictureNames; }
-  const std::string& PictureFolder() const { return FPictureFolder; }
+  const std::vector<std::string>& PictureNames() const { return FOrder.Names(); }
+  // The folder shown, ending in '/'.
+  const std::string& ShownFolder() const { return FPictureFolder; }
   const std::string& CurrentName() const { return FCurrentName; }
   // With --captions, the caption of the picture loaded last.
   const std::string& CurrentCaption() const { return FCurrentCaption; }
   const TPictureReadAhead& ReadAhead() const { return FReadAhead; }
-  // The folder of the sixteen pictures (once the form is created) and the
-  // path of picture n (1 to 16).
-  std::string PicturesFolder() const;
+  // The folder the sixteen pictures are written to (once the form is
+  // created) and the path of picture n (1 to 16).
+  std::string WrittenPicturesFolder() const;
   std::string PicturePath(int n) const;
 
  private:
@@ -140,45 +122,28 @@ class TForm1 : public TForm {
   void FitViewToScreen();
   void FitViewToWindow();
   void FitView(int width, int height);
-  int AdvancedPictureIndex(int index) const;
-  void AdvancePictureIndex();
-  // Moves index past the pictures that failed to load; false when every
-  // picture has.
-  bool SkipFailedPictures(int& index) const;
-  std::string NextPictureName();
   void KeyboardInput(const TMessage& Msg);
-  void ShowPicture(bool backwards);
-  void StartStyledTransition(bool backwards);
+  void ShowPicture(TDirection direction);
+  void StartStyledTransition(TDirection direction);
   int NextStyle();
-  // The order of positions, with --keys or --shuffle.
-  bool Ordered() const { return FSetup.Options.Keys || FSetup.Options.Shuffle; }
-  void RestartOrder();
-  int OrderIndex(int64_t position);
-  // The first position from "from" on, by step (1 or -1), whose picture has
-  // not failed to load; none when there is no such position.
-  std::optional<int64_t> LoadablePosition(int64_t from, int step);
   std::unique_ptr<TGraphic> LoadPicture(const std::string& path) const;
   void ReadAheadNextPicture() noexcept;
   void ShowNextPicture();
 
   TSlideshowSetup FSetup;
-  std::vector<std::string> FPictureNames;
-  std::string FPictureFolder;
+  // The names shown (its FPictureNames), those that failed, the name last
+  // started (its FLastStartedName) and what comes next.
+  TPictureOrder FOrder;
+  std::string FPictureFolder;  // the folder shown
   std::string FCurrentName;
-  std::string FLastStartedName;
   std::string FCurrentCaption;
-  std::optional<TShuffleOrder> FShuffle;
-  uint64_t FShuffleSeed = 0;
-  int64_t FShownPosition = 0;  // of the picture loaded last
-  int64_t FNextPosition = 0;   // of the picture the next load starts from
   bool FPaused = false;
-  std::set<std::string> FFailedNames;  // pictures that failed to load: skipped from then on
-  bool FStartedUp = false;             // start-up got as far as loading the first picture
+  bool FStartedUp = false;  // start-up got as far as loading the first picture
   bool FMouseRefTaken = false;
   std::unique_ptr<TSingleInstance> FInstance;
-  std::filesystem::path FPicturesFolder;          // where the sixteen pictures are written
-  std::unique_ptr<TSharedFolder> FPicturesShare;  // held while they are
-  TRect FFitScreen;              // with --fit: the screen each picture is fitted to
+  std::filesystem::path FWrittenFolder;          // where the sixteen pictures are written
+  std::unique_ptr<TSharedFolder> FWrittenShare;  // held while they are
+  TRect FFitScreen;                              // with --fit: the screen each picture is fitted to
   bool FTickWaiting = false;     // a tick came while the next picture was still loading
   TPictureReadAhead FReadAhead;  // last: stopped before anything it uses goes
 };

@@ -58,6 +58,9 @@ constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
 constexpr uint32_t CM_RESTORE = CM_BASE + 100;
 // A termination signal reached the process; wParam is its number.
 constexpr uint32_t CM_SIGNAL = CM_BASE + 101;
+// The slideshow's next picture has been read on its thread. Not a WM_USER
+// number: the view's WM_ANIMATEDONE is WM_USER + 1.
+constexpr uint32_t CM_PICTUREREADY = CM_BASE + 102;
 
 // WM_SIZE's wParam.
 constexpr TWParam SIZE_RESTORED = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,32 @@ TEST_F(SlideshowKeys, ShuffledPreviousGoesBackThroughTheOrderShown) {
     again.push_back(form->CurrentName());
   }
   EXPECT_EQ(again, forward);
+}
+
+TEST_F(SlideshowKeys, ShuffledNeverShowsThePictureShownAgainOnceOneHasFailed) {
+  // A failed picture between two showings of the same one, where one pass
+  // meets the next, left them in a row.
+  std::ofstream(root / "photos" / "c.bmp") << "damaged";
+  setup.Options.Shuffle = true;
+  std::vector<uint64_t> repeating;
+  for (uint64_t seed = 0; seed < 40; ++seed) {
+    setup.Options.Seed = seed;
+    Show();
+    std::vector<std::string> shown;
+    if (!form->CurrentName().empty()) shown.push_back(form->CurrentName());
+    for (int i = 0; i < 30; ++i) {
+      Key(VK_RIGHT);
+      if (!form->CurrentName().empty()) shown.push_back(form->CurrentName());
+    }
+    EXPECT_GE(shown.size(), 20u) << seed;
+    for (size_t i = 1; i < shown.size(); ++i)
+      if (shown[i] == shown[i - 1]) {
+        repeating.push_back(seed);
+        break;
+      }
+    app.reset();
+  }
+  EXPECT_EQ(repeating, std::vector<uint64_t>{}) << repeating.size() << " of 40 seeds repeat";
 }
 
 }  // namespace

@@ -9,66 +9,25 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
-#include "app/EmbeddedPictures.h"
-#include "app/Unit1.h"
-#include "framework/Application.h"
 #include "framework/SharedFolder.h"
 #include "framework/SingleInstance.h"
-#include "framework/TickCount.h"
+#include "tests/app/SlideshowFixture.h"
 
 namespace vemlo {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Lifecycle : public ::testing::Test {
+// No message box comes in any of these.
+class Lifecycle : public test::Slideshow {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    root = fs::temp_directory_path() /
-           ("vemlo-lifecycle-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "program");
-    setup = {root / "program", {}, root / "settings.reg", EmbeddedPictures(), {}, true};
-  }
   void TearDown() override {
-    app.reset();
-    fs::remove_all(root);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    Slideshow::TearDown();
   }
-
-  std::string Title() const { return "vemlo-lifecycle-test-" + std::to_string(::getpid()); }
-  // Creates the application and the main window (its FormCreate runs).
-  void Start() {
-    app = std::make_unique<TApplication>();
-    app->SetTitle(Title());
-    app->OnMessageBox = [](const std::string& text, const std::string&, TApplication::TBoxKind) {
-      ADD_FAILURE() << text;
-    };
-    form = app->CreateForm<TForm1>(setup);
-  }
-  void WriteSeconds(const std::string& seconds) {
-    std::ofstream(setup.SettingsFile) << "Windows Registry Editor Version 5.00\r\n\r\n"
-                                      << "[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n"
-                                      << "\"reg_Showpause\"=\"" << seconds << "\"\r\n"
-                                      << "\"reg_photodir\"=\"c:\\\\\"\r\n"
-                                      << "\"reg_phototarget\"=\"1\"\r\n";
-  }
-  bool RunUntilTerminated() {
-    const uint32_t start = GetTickCount();
-    while (!app->Terminated())
-      if (GetTickCount() - start > 5000)
-        return false;
-      else
-        app->HandleMessage(true, 5);
-    return true;
-  }
-
-  fs::path root;
-  TSlideshowSetup setup;
-  std::unique_ptr<TApplication> app;
-  TForm1* form = nullptr;
 };
 
 TEST_F(Lifecycle, SecondsBecomeTheTimersIntervalUpToTheLongestWait) {
@@ -83,7 +42,7 @@ TEST_F(Lifecycle, SecondsBecomeTheTimersIntervalUpToTheLongestWait) {
       {"-2147483648", TTimer::MaxWait},
   };
   for (const auto& [seconds, interval] : cases) {
-    WriteSeconds(seconds);
+    WriteSettings(seconds);
     Start();
     EXPECT_EQ(form->Timer1->Interval(), interval) << seconds;
     app.reset();
@@ -116,7 +75,7 @@ TEST_F(Lifecycle, ATerminationSignalClosesTheSlideshowAndDeletesItsPictures) {
 TEST_F(Lifecycle, PicturesAnotherSlideshowStillSharesStayWhenOneCloses) {
   Start();
   form->Show();
-  const fs::path folder = form->PicturesFolder();
+  const fs::path folder = form->WrittenPicturesFolder();
   ASSERT_EQ(folder, root / "program" / "vemlo");
   {
     // Another slideshow showing the same folder.
@@ -141,7 +100,7 @@ TEST_F(Lifecycle, PicturesGoToTheRuntimeFolderWhenNoneCanBeMadeBesideTheProgram)
   Start();
   form->Show();
   const fs::path folder = root / "runtime" / "vemlo-slideshow";
-  EXPECT_EQ(form->PicturesFolder(), folder);
+  EXPECT_EQ(form->WrittenPicturesFolder(), folder);
   EXPECT_EQ(form->PictureNames().size(), 16u);
   EXPECT_EQ(form->CurrentName(), "01.jpg");
   form->Close();

@@ -185,5 +185,26 @@ TEST_F(PhotoFolder, ATickThatComesWhileTheNextPictureLoadsWaitsForIt) {
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+TEST_F(PhotoFolder, APictureReadAheadForTheWindowsOldSizeIsFittedToItsNewOne) {
+  // As a screensaver's window, which another program may resize at any
+  // time: here between the read-ahead and the tick that shows its picture.
+  setup.Options.Folder = MakePhotos();
+  setup.FitToWindow = true;
+  Start();
+  form->Show();  // shows a.bmp and reads b.bmp fitted to the window
+  WaitForReadAhead();
+  ASSERT_EQ(form->ReadAhead().Name(), (*setup.Options.Folder / "b.bmp").string());
+  const int width = form->ClientWidth() / 2 + 7, height = form->ClientHeight() / 3 + 5;
+  form->SetBounds(0, 0, width, height);  // as the window's new size comes in
+  form->OnResize(form);
+  form->Timer1Timer(form);
+  EXPECT_EQ(form->CurrentName(), "b.bmp");
+  const TPicture& picture = form->TransitionView1->Picture();
+  EXPECT_EQ(picture.Width(), width);
+  EXPECT_EQ(picture.Height(), height);
+  EXPECT_EQ(form->TransitionView1->Width(), width);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 }  // namespace
 }  // namespace vemlo

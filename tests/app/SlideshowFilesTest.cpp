@@ -17,6 +17,7 @@
 #include "effects/Random.h"
 #include "framework/Application.h"
 #include "framework/Resources.h"
+#include "tests/app/SlideshowFixture.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/Pictures.h"
 
@@ -25,66 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint64_t MiB = uint64_t{1} << 20;
-
-TEST(PictureMemory, APictureIsShownWhenAnyTwoSuchPicturesFitTheLimit) {
-  struct TCase {
-    const char* What;
-    int64_t Width, Height;
-    uint64_t FileBytes, DecoderBytes;
-    bool Shown;
-  };
-  const TCase cases[] = {
-      {"an embedded picture", 774, 600, 150'000, 0, true},
-      {"a 24-megapixel photo", 6000, 4000, 8 * MiB, 0, true},
-      {"the same, progressive", 6000, 4000, 8 * MiB, 6 * 6000 * 4000, true},
-      {"a 44-megapixel photo", 8100, 5400, 20 * MiB, 0, true},
-      {"a 48-megapixel photo", 8000, 6000, 20 * MiB, 0, false},
-      {"11500 x 11500 from a few bytes", 11500, 11500, 141, 0, false},
-      {"a small picture in a huge file", 10, 10, 900 * MiB, 0, false},
-      {"a header that claims 4 billion a side", 0xFFFFFFFFll, 0xFFFFFFFFll, 100, 0, false},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.What);
-    const TGraphicFacts facts{"p.jpg", c.Width, c.Height, c.FileBytes, c.DecoderBytes};
-    EXPECT_EQ(PictureMemoryNeed(facts) <= MemoryLimit, c.Shown)
-        << PictureMemoryNeed(facts) / MiB << " MiB";
-    if (c.Shown) {
-      EXPECT_NO_THROW(CheckPictureMemory(facts));
-    } else {
-      EXPECT_THROW(CheckPictureMemory(facts), EPictureTooLarge);
-    }
-  }
-  // What is counted: six picture-sized bitmaps of one picture next to the
-  // decoding of another (its bitmap, file and decoder) stay below the limit.
-  const TGraphicFacts largest{"p.bmp", 8100, 5400, 0, 0};
-  EXPECT_LE(PictureMemoryNeed(largest), MemoryLimit);
-  EXPECT_GE(PictureMemoryNeed(largest), 8 * 8100 * 5400 * 4);
-}
-
-class SlideshowFiles : public ::testing::Test {
+class SlideshowFiles : public test::Slideshow {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    RandomSeed = 0;
-    std::string pattern = (fs::temp_directory_path() / "vemlo-slideshow-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    fs::create_directories(root / "program");
-    setup = {root / "program", {}, root / "settings.reg", EmbeddedPictures(), {}, true};
-  }
-  void TearDown() override {
-    app.reset();
-    fs::remove_all(root);
-  }
-  TForm1* Start() {
-    app = std::make_unique<TApplication>();
-    app->SetTitle("vemlo-files-test-" + std::to_string(::getpid()));
-    app->OnMessageBox = [this](const std::string& text, const std::string&,
-                               TApplication::TBoxKind) { boxes.push_back(text); };
-    form = app->CreateForm<TForm1>(setup);
-    return form;
-  }
   static std::string Contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -93,13 +36,6 @@ class SlideshowFiles : public ::testing::Test {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
   }
-  fs::path Pictures() const { return root / "program" / "vemlo"; }
-
-  fs::path root;
-  TSlideshowSetup setup;
-  std::unique_ptr<TApplication> app;
-  TForm1* form = nullptr;
-  std::vector<std::string> boxes;
 };
 
 TEST_F(SlideshowFiles, WhatStandsWhereAPictureGoesIsReplacedAndNothingOutsideIsTouched) {
@@ -111,7 +47,7 @@ TEST_F(SlideshowFiles, WhatStandsWhereAPictureGoesIsReplacedAndNothingOutsideIsT
   fs::create_symlink(root / "precious.txt", Pictures() / "02.jpg");
   fs::create_symlink(root / "nowhere.jpg", Pictures() / "03.jpg");
   Start();
-  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_TRUE(boxTexts.empty()) << boxTexts.front();
   for (int n = 1; n <= 3; ++n) {
     const fs::path path = form->PicturePath(n);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path;
@@ -144,20 +80,20 @@ TEST_F(SlideshowFiles, APictureTooLargeForMemoryIsRefusedByNameAndSizeOnceAndPas
     Write(folder / c.Name, c.Bytes);
     WriteBmp(test::CoordinatePicture(8, 6, 2), folder / "c.bmp");
     form->LoadPictureList(folder.string());
-    PictureIndex = 0;
-    boxes.clear();
+    boxTexts.clear();
     std::vector<std::string> shown;
     for (int i = 0; i < 4; ++i) {
       app->Guarded([&] { form->Timer1Timer(form); });
       shown.push_back(form->CurrentName());
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"a.bmp", "", "c.bmp", "a.bmp"}));
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxTexts.size(), 1u);
     const std::string start = "Picture \"" + (folder / c.Name).string() +
                               "\" is too large to show: " + c.Size +
                               " pixels would take the slideshow to ";
-    EXPECT_EQ(boxes[0].substr(0, start.size()), start) << boxes[0];
-    EXPECT_TRUE(boxes[0].ends_with(" MiB of memory, above its limit of 1536 MiB")) << boxes[0];
+    EXPECT_EQ(boxTexts[0].substr(0, start.size()), start) << boxTexts[0];
+    EXPECT_TRUE(boxTexts[0].ends_with(" MiB of memory, above its limit of 1536 MiB"))
+        << boxTexts[0];
     EXPECT_EQ(form->TransitionView1->Picture().Width(), 8);  // the last picture shown stays
   }
 }

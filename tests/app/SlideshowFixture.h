@@ -1,7 +1,8 @@
 #pragma once
 
 // The slideshow's main window in a folder of its own, headless (SDL's dummy
-// video driver): its program folder, settings file and message boxes.
+// video driver): its program folder, settings file and message boxes, and a
+// way to run its loop until it ends.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "codecs/BmpEncoder.h"
 #include "effects/Random.h"
 #include "framework/Application.h"
+#include "framework/TickCount.h"
 #include "tests/support/Pictures.h"
 
 namespace vemlo::test {
@@ -40,14 +42,29 @@ class Slideshow : public ::testing::Test {
     fs::remove_all(root);
   }
 
+  // The application's title, which also names the running slideshow.
+  static std::string Title() { return "vemlo-test-" + std::to_string(::getpid()); }
   // Creates the application and the main window (its FormCreate runs).
   TForm1* Start() {
     app = std::make_unique<TApplication>();
-    app->SetTitle("vemlo-test-" + std::to_string(::getpid()));
+    app->SetTitle(Title());
     app->OnMessageBox = [this](const std::string& text, const std::string& caption,
-                               TApplication::TBoxKind) { boxes.push_back(caption + ": " + text); };
+                               TApplication::TBoxKind) {
+      boxes.push_back(caption + ": " + text);
+      boxTexts.push_back(text);
+    };
     form = app->CreateForm<TForm1>(setup);
     return form;
+  }
+  // Handles messages until the application ends; false after 5 s without.
+  bool RunUntilTerminated() {
+    const uint32_t start = GetTickCount();
+    while (!app->Terminated())
+      if (GetTickCount() - start > 5000)
+        return false;
+      else
+        app->HandleMessage(true, 5);
+    return true;
   }
   void WriteSettings(const std::string& showpause, const std::string& phototarget = "1") {
     std::ofstream(setup.SettingsFile) << "Windows Registry Editor Version 5.00\r\n\r\n"
@@ -63,7 +80,8 @@ class Slideshow : public ::testing::Test {
   TSlideshowSetup setup;
   std::unique_ptr<TApplication> app;
   TForm1* form = nullptr;
-  std::vector<std::string> boxes;
+  std::vector<std::string> boxes;     // caption: text
+  std::vector<std::string> boxTexts;  // the same, their texts alone
 };
 
 }  // namespace vemlo::test

@@ -131,7 +131,6 @@ TEST_F(Slideshow, TwoPicturesAlternateByTheNameLastStarted) {
   WritePicture(root / "two" / "A.bmp", 1);
   WritePicture(root / "two" / "b.BMP", 2);
   form->LoadPictureList((root / "two").string());
-  PictureIndex = 0;
   form->LoadNextPicture();
   std::vector<std::string> shown = {form->CurrentName()};
   for (int i = 0; i < 9; ++i) {
@@ -147,7 +146,6 @@ TEST_F(Slideshow, OnePictureIsLoadedAgainEveryTick) {
   fs::create_directories(root / "one");
   WritePicture(root / "one" / "only.bmp", 1);
   form->LoadPictureList((root / "one").string());
-  PictureIndex = 0;
   for (int i = 0; i < 3; ++i) {
     form->Timer1Timer(form);
     EXPECT_EQ(form->CurrentName(), "only.bmp");
@@ -172,7 +170,6 @@ TEST_F(Slideshow, ADamagedPictureIsReportedOnceAndThenSkipped) {
   WritePicture(root / "mixed" / "b.bmp", 1);
   WritePicture(root / "mixed" / "c.bmp", 2);
   form->LoadPictureList((root / "mixed").string());
-  PictureIndex = 0;
   std::vector<std::string> shown;
   for (int i = 0; i < 6; ++i) {
     app->Guarded([&] { form->Timer1Timer(form); });  // as the timer's error box would
