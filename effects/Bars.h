@@ -41,29 +41,28 @@ enum class TColumnBars {
 TRegion CreateBarsRegion(int horizontalExtent, int verticalExtent, int W, int H, int snapMargin,
                          TRowBars rows, TColumnBars columns);
 
-TEffectDrawFn BarsInFromRight;                            // 60
-TEffectDrawFn BarsInFromLeft;                             // 61
-TEffectDrawFn BarsLeftThenRight;                          // 62
-TEffectDrawFn BarsRightThenLeft;                          // 63
-TEffectDrawFn BarsFromBothSides;                          // 64
-TEffectDrawFn BarsFromBottom;                             // 71
-TEffectDrawFn BarsFromTop;                                // 72
-TEffectDrawFn BarsTopThenBottom;                          // 73
-TEffectDrawFn BarsBottomThenTop;                          // 74
-TEffectDrawFn BarsFromTopAndBottom;                       // 75
-TEffectDrawFn CrissCrossRevealFromBottomRight;            // 86
-TEffectDrawFn CrissCrossRevealFromTopRight;               // 87
-TEffectDrawFn CrissCrossRevealFromBottomLeft;             // 88
-TEffectDrawFn CrissCrossRevealFromTopLeft;                // 89
-TEffectDrawFn CrissCrossRevealBounceFromTopLeft;          // 90
-TEffectDrawFn CrissCrossRevealBounceFromBottomLeft;       // 91
-TEffectDrawFn CrissCrossRevealBounceFromTopRight;         // 92
-TEffectDrawFn CrissCrossRevealBounceFromBottomRight;      // 93
-TEffectDrawFn CrissCrossRevealFromRightTopAndBottom;      // 94
-TEffectDrawFn CrissCrossRevealFromLeftTopAndBottom;       // 95
-TEffectDrawFn CrissCrossRevealFromLeftRightAndBottom;     // 96
-TEffectDrawFn CrissCrossRevealFromLeftRightAndTop;        // 97
-TEffectDrawFn CrissCrossRevealFromTopLeftRightAndBottom;  // 98
-TEffectDrawFn CrissCrossRevealFromBottomLeftTopRight;     // 99
+// How the comb of a bars style travels: its row bars and column bars, the
+// extents ProgressExtents gives (X across, Y down) times Speed, and the snap
+// margin S or none. A kind None leaves its extent unused.
+struct TBarsPlan {
+  TRowBars Rows = TRowBars::None;
+  TColumnBars Columns = TColumnBars::None;
+  int Speed = 1;
+  bool Snaps = false;
+};
+
+// One frame of the bars style of plan: Image drawn through its comb.
+void DrawBars(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress,
+              const TBarsPlan& plan);
+
+// The procedure of the bars style of Plan, so that the styles' table gives
+// each style its plan.
+template <TBarsPlan Plan>
+void Bars(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
+  DrawBars(Display, Image, R, Step, Progress, Plan);
+}
+
+// Only where a bar from the right or bottom crosses one from the left or top.
+TEffectDrawFn CrissCrossRevealFromBottomLeftTopRight;  // 99
 
 }  // namespace vemlo

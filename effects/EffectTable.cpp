@@ -18,172 +18,171 @@
 namespace vemlo {
 namespace {
 
-// The mark of the styles whose procedures work on 32-bit pixels themselves.
-constexpr bool Uses32BitPixels = true;
-// The mark of those that read the frame or write its pixels directly.
-constexpr bool ReadsFrame = true;
-// The mark of those that draw through many small rectangles.
-constexpr bool Fragmented = true;
-
+// The kinds of the families drawn by one procedure each (bars, shreds and
+// speckles), short so that a style's line reads as its kinds.
+using R = TRowBars;
+using C = TColumnBars;
 using H = THorizontalShreds;
 using V = TVerticalShreds;
+using HS = THorizontalSpeckles;
+using VS = TVerticalSpeckles;
 
 }  // namespace
 
 // One style a line, its number beside it.
 // clang-format off
 const std::array<TEffect, EffectCount + 1> EffectTable = {{
-    {"Custom", nullptr},
-    {"Expand from right", ExpandFromRight},  // 1
-    {"Expand from left", ExpandFromLeft},  // 2
-    {"Slide in from right", SlideInFromRight},  // 3
-    {"Slide in from left", SlideInFromLeft},  // 4
-    {"Reveal from left", RevealFromLeft},  // 5
-    {"Reveal from right", RevealFromRight},  // 6
-    {"Expand in from right", ExpandInFromRight},  // 7
-    {"Expand in from left", ExpandInFromLeft},  // 8
-    {"Expand in to middle", ExpandInToMiddle},  // 9
-    {"Expand out from middle", ExpandOutFromMiddle},  // 10
-    {"Reveal out from middle", RevealOutFromMiddle},  // 11
-    {"Reveal in from sides", RevealInFromSides},  // 12
-    {"Expand in from sides", ExpandInFromSides},  // 13
-    {"Unroll from left", UnrollFromLeft},  // 14
-    {"Unroll from right", UnrollFromRight},  // 15
-    {"Build up from right", BuildUpFromRight},  // 16
-    {"Build up from left", BuildUpFromLeft},  // 17
-    {"Expand from bottom", ExpandFromBottom},  // 18
-    {"Expand from top", ExpandFromTop},  // 19
-    {"Slide in from bottom", SlideInFromBottom},  // 20
-    {"Slide in from top", SlideInFromTop},  // 21
-    {"Reveal from top", RevealFromTop},  // 22
-    {"Reveal from bottom", RevealFromBottom},  // 23
-    {"Expand in from bottom", ExpandInFromBottom},  // 24
-    {"Expand in from top", ExpandInFromTop},  // 25
-    {"Expand in to middle (horiz)", ExpandInToMiddleHoriz},  // 26
-    {"Expand out from middle (horiz)", ExpandOutFromMiddleHoriz},  // 27
-    {"Reveal from middle (horiz)", RevealFromMiddleHoriz},  // 28
-    {"Slide in from top / bottom", SlideInFromTopBottom},  // 29
-    {"Expand in from top / bottom", ExpandInFromTopBottom},  // 30
-    {"Unroll from top", UnrollFromTop},  // 31
-    {"Unroll from bottom", UnrollFromBottom},  // 32
-    {"Expand from bottom", ExpandFromBottomBuildUp},  // 33
-    {"Expand in from top", ExpandInFromTopBuildUp},  // 34
-    {"Expand from bottom right", ExpandFromBottomRight},  // 35
-    {"Expand from top right", ExpandFromTopRight},  // 36
-    {"Expand from top left", ExpandFromTopLeft},  // 37
-    {"Expand from bottom left", ExpandFromBottomLeft},  // 38
-    {"Slide in from bottom right", SlideInFromBottomRight},  // 39
-    {"Slide in from top right", SlideInFromTopRight},  // 40
-    {"Slide in from top left", SlideInFromTopLeft},  // 41
-    {"Slide in from bottom left", SlideInFromBottomLeft},  // 42
-    {"Reveal from top left", RevealFromTopLeft},  // 43
-    {"Reveal from bottom left", RevealFromBottomLeft},  // 44
-    {"Reveal from bottom right", RevealFromBottomRight},  // 45
-    {"Reveal from top right", RevealFromTopRight},  // 46
-    {"Appear and Contract to top left", AppearAndContractToTopLeft},  // 47
-    {"Appear and Contract to bottom left", AppearAndContractToBottomLeft},  // 48
-    {"Appear and Contract to bottom right", AppearAndContractToBottomRight},  // 49
-    {"Appear and Contract to top right", AppearAndContractToTopRight},  // 50
-    {"Appear and Contract to middle", AppearAndContractToMiddle},  // 51
-    {"Expand out from centre", ExpandOutFromCentre},  // 52
-    {"Reveal out from centre", RevealOutFromCentre},  // 53
-    {"Reveal in to centre", RevealInToCentre},  // 54
-    {"Quarters Reveal in to middle", QuartersRevealInToMiddle},  // 55
-    {"Quarters Expand to middle", QuartersExpandToMiddle},  // 56
-    {"Quarters Slide in to middle", QuartersSlideInToMiddle},  // 57
-    {"Curved Reveal from left", CurvedRevealFromLeft},  // 58
-    {"Curved Reveal from right", CurvedRevealFromRight},  // 59
-    {"Bars in from right", BarsInFromRight},  // 60
-    {"Bars in from left", BarsInFromLeft},  // 61
-    {"Bars left then right", BarsLeftThenRight},  // 62
-    {"Bars right then left", BarsRightThenLeft},  // 63
-    {"Bars from both sides", BarsFromBothSides},  // 64
-    {"Uneven shred from right", UnevenShredFromRight, false, nullptr, false, false, ShredPieces<H::FromRight, V::None>},  // 65
-    {"Uneven shred from left", UnevenShredFromLeft, false, nullptr, false, false, ShredPieces<H::FromLeft, V::None>},  // 66
-    {"Uneven shred out from middle (horiz)", UnevenShredOutFromMiddleHoriz, false, nullptr, false, false, ShredPieces<H::OutFromMiddle, V::None>},  // 67
-    {"Uneven shred in to middle (horiz)", UnevenShredInToMiddleHoriz, false, nullptr, false, false, ShredPieces<H::InToMiddle, V::None>},  // 68
-    {"Curved Reveal from top", CurvedRevealFromTop},  // 69
-    {"Curved Reveal from bottom", CurvedRevealFromBottom},  // 70
-    {"Bars from bottom", BarsFromBottom, false, nullptr, false, Fragmented},  // 71
-    {"Bars from top", BarsFromTop, false, nullptr, false, Fragmented},  // 72
-    {"Bars top then bottom", BarsTopThenBottom, false, nullptr, false, Fragmented},  // 73
-    {"Bars bottom then top", BarsBottomThenTop, false, nullptr, false, Fragmented},  // 74
-    {"Bars from top and bottom", BarsFromTopAndBottom, false, nullptr, false, Fragmented},  // 75
-    {"Unven shred from bottom", UnvenShredFromBottom, false, nullptr, false, Fragmented, ShredPieces<H::None, V::FromBottom>},  // 76
-    {"Uneven shred from top", UnevenShredFromTop, false, nullptr, false, Fragmented, ShredPieces<H::None, V::FromTop>},  // 77
-    {"Uneven shred from horizon", UnevenShredFromHorizon, false, nullptr, false, Fragmented, ShredPieces<H::None, V::FromHorizon>},  // 78
-    {"Uneven shred in to horizon", UnevenShredInToHorizon, false, nullptr, false, Fragmented, ShredPieces<H::None, V::InToHorizon>},  // 79
-    {"Curved reveal from top left", CurvedRevealFromTopLeft},  // 80
-    {"Curved reveal from top right", CurvedRevealFromTopRight},  // 81
-    {"Curved reveal from bottom left", CurvedRevealFromBottomLeft},  // 82
-    {"Curved reveal from bottom right", CurvedRevealFromBottomRight},  // 83
-    {"Circular reveal from centre", CircularRevealFromCentre},  // 84
-    {"Circular reveal to centre", CircularRevealToCentre},  // 85
-    {"Criss Cross reveal from bottom right", CrissCrossRevealFromBottomRight, false, nullptr, false, Fragmented},  // 86
-    {"Criss Cross reveal from top right", CrissCrossRevealFromTopRight, false, nullptr, false, Fragmented},  // 87
-    {"Criss Cross reveal from bottom left", CrissCrossRevealFromBottomLeft, false, nullptr, false, Fragmented},  // 88
-    {"Criss Cross reveal from top left", CrissCrossRevealFromTopLeft, false, nullptr, false, Fragmented},  // 89
-    {"Criss Cross reveal bounce from top left", CrissCrossRevealBounceFromTopLeft, false, nullptr, false, Fragmented},  // 90
-    {"Criss Cross reveal bounce from bottom left", CrissCrossRevealBounceFromBottomLeft, false, nullptr, false, Fragmented},  // 91
-    {"Criss Cross reveal bounce from top right", CrissCrossRevealBounceFromTopRight, false, nullptr, false, Fragmented},  // 92
-    {"Criss Cross reveal bounce from bottom right", CrissCrossRevealBounceFromBottomRight, false, nullptr, false, Fragmented},  // 93
-    {"Criss Cross reveal from right top and bottom", CrissCrossRevealFromRightTopAndBottom, false, nullptr, false, Fragmented},  // 94
-    {"Criss Cross reveal from left top and bottom", CrissCrossRevealFromLeftTopAndBottom, false, nullptr, false, Fragmented},  // 95
-    {"Criss Cross reveal from left right and bottom", CrissCrossRevealFromLeftRightAndBottom, false, nullptr, false, Fragmented},  // 96
-    {"Criss Cross reveal from left right and top", CrissCrossRevealFromLeftRightAndTop, false, nullptr, false, Fragmented},  // 97
-    {"Criss Cross reveal from top left right and bottom", CrissCrossRevealFromTopLeftRightAndBottom, false, nullptr, false, Fragmented},  // 98
-    {"Criss Cross reveal from bottom left top right", CrissCrossRevealFromBottomLeftTopRight, false, nullptr, false, Fragmented},  // 99
-    {"Uneven shred from bottom and right", UnevenShredFromBottomAndRight, false, nullptr, false, Fragmented, ShredPieces<H::FromRight, V::FromBottom>},  // 100
-    {"Uneven shred from top and right", UnevenShredFromTopAndRight, false, nullptr, false, Fragmented, ShredPieces<H::FromRight, V::FromTop>},  // 101
-    {"Uneven shred from bottom and left", UnevenShredFromBottomAndLeft, false, nullptr, false, false, ShredPieces<H::FromLeft, V::FromBottom>},  // 102
-    {"Uneven shred from top and left", UnevenShredFromTopAndLeft, false, nullptr, false, Fragmented, ShredPieces<H::FromLeft, V::FromTop>},  // 103
-    {"Uneven shred from horiz and right", UnevenShredFromHorizAndRight, false, nullptr, false, Fragmented, ShredPieces<H::FromRight, V::FromHorizon>},  // 104
-    {"Uneven shred from horiz and left", UnevenShredFromHorizAndLeft, false, nullptr, false, Fragmented, ShredPieces<H::FromLeft, V::FromHorizon>},  // 105
-    {"Uneven shred from bottom and vert middle", UnevenShredFromBottomAndVertMiddle, false, nullptr, false, false, ShredPieces<H::OutFromMiddle, V::FromBottom>},  // 106
-    {"Uneven shred from top and vert middle", UnevenShredFromTopAndVertMiddle, false, nullptr, false, false, ShredPieces<H::OutFromMiddle, V::FromTop>},  // 107
-    {"Uneven shred from centre", UnevenShredFromCentre, false, nullptr, false, false, ShredPieces<H::OutFromMiddle, V::FromHorizon>},  // 108
-    {"Uneven shred to centre", UnevenShredToCentre, false, nullptr, false, false, ShredPieces<H::InToMiddle, V::InToHorizon>},  // 109
-    {"Reveal diagonal from top left", RevealDiagonalFromTopLeft},  // 110
-    {"Reveal diagonal from top right", RevealDiagonalFromTopRight},  // 111
-    {"Reveal diagonal from bottom left", RevealDiagonalFromBottomLeft},  // 112
-    {"Reveal diagonal from bottom right", RevealDiagonalFromBottomRight},  // 113
-    {"Diagonal sweep from top left bottom right anticlockwise", DiagonalSweepFromTopLeftBottomRightAnticlockwise},  // 114
-    {"Diagonal sweep from top left bottom right clockwise", DiagonalSweepFromTopLeftBottomRightClockwise},  // 115
-    {"Starburst clockwise from center", StarburstClockwiseFromCenter},  // 116
-    {"Triangular shred to top left", TriangularShredToTopLeft, false, TriangularShredToTopLeftInto, ReadsFrame},  // 117
-    {"Fade", Fade, Uses32BitPixels, FadeInto, ReadsFrame},  // 118
-    {"Pivot from top left", PivotFromTopLeft, Uses32BitPixels, PivotFromTopLeftInto, ReadsFrame},  // 119
-    {"Pivot from bottom left", PivotFromBottomLeft, Uses32BitPixels, PivotFromBottomLeftInto, ReadsFrame},  // 120
-    {"Pivot from top right", PivotFromTopRight, Uses32BitPixels, PivotFromTopRightInto, ReadsFrame},  // 121
-    {"Pivot from bottom right", PivotFromBottomRight, Uses32BitPixels, PivotFromBottomRightInto, ReadsFrame},  // 122
-    {"Speckle appear from right", SpeckleAppearFromRight},  // 123
-    {"Speckle appear from left", SpeckleAppearFromLeft},  // 124
-    {"Speckle appear from bottom", SpeckleAppearFromBottom},  // 125
-    {"Speckle appear from top", SpeckleAppearFromTop},  // 126
-    {"Random squares appear", RandomSquaresAppear},  // 127
-    {"Push right", PushRight, false, PushRightInto, ReadsFrame},  // 128
-    {"Push left", PushLeft, false, PushLeftInto, ReadsFrame},  // 129
-    {"Push and squeeze right", PushAndSqueezeRight, false, PushAndSqueezeRightInto, ReadsFrame},  // 130
-    {"Push and squeeze left", PushAndSqueezeLeft, false, PushAndSqueezeLeftInto, ReadsFrame},  // 131
-    {"Push down", PushDown, false, PushDownInto, ReadsFrame},  // 132
-    {"Push up", PushUp, false, PushUpInto, ReadsFrame},  // 133
-    {"Push and sqeeze down", PushAndSqeezeDown, false, PushAndSqeezeDownInto, ReadsFrame},  // 134
-    {"Push and sqeeze up", PushAndSqeezeUp, false, PushAndSqeezeUpInto, ReadsFrame},  // 135
-    {"Blind vertically", BlindVertically, false, nullptr, false, Fragmented},  // 136
-    {"Blind horizontally", BlindHorizontally},  // 137
-    {"Uneven blind from left", UnevenBlindFromLeft},  // 138
-    {"Uneven blind from right", UnevenBlindFromRight},  // 139
-    {"Uneven blind from top", UnevenBlindFromTop},  // 140
-    {"Uneven blind from bottom", UnevenBlindFromBottom},  // 141
-    {"Rectangular shred", RectangularShred, false, nullptr, false, Fragmented},  // 142
-    {"Sweep clockwise", SweepClockwise},  // 143
-    {"Sweep anticlockwise", SweepAnticlockwise},  // 144
-    {"Rectangles apear from left and disapear to right", RectanglesApearFromLeftAndDisapearToRight},  // 145
-    {"Rectangles apear from right and disapear to left", RectanglesApearFromRightAndDisapearToLeft},  // 146
-    {"Rectangles apear from up and disapear to bottom", RectanglesApearFromUpAndDisapearToBottom},  // 147
-    {"Rectangles apear from bottom and disapear to up", RectanglesApearFromBottomAndDisapearToUp},  // 148
-    {"Rotational rectangle", RotationalRectangle},  // 149
-    {"Rotational star", RotationalStar},  // 150
+    {.Name = "Custom", .Proc = nullptr},  // drawn by the view's owner
+    {.Name = "Expand from right", .Proc = ExpandFromRight},  // 1
+    {.Name = "Expand from left", .Proc = ExpandFromLeft},  // 2
+    {.Name = "Slide in from right", .Proc = SlideInFromRight},  // 3
+    {.Name = "Slide in from left", .Proc = SlideInFromLeft},  // 4
+    {.Name = "Reveal from left", .Proc = RevealFromLeft},  // 5
+    {.Name = "Reveal from right", .Proc = RevealFromRight},  // 6
+    {.Name = "Expand in from right", .Proc = ExpandInFromRight},  // 7
+    {.Name = "Expand in from left", .Proc = ExpandInFromLeft},  // 8
+    {.Name = "Expand in to middle", .Proc = ExpandInToMiddle},  // 9
+    {.Name = "Expand out from middle", .Proc = ExpandOutFromMiddle},  // 10
+    {.Name = "Reveal out from middle", .Proc = RevealOutFromMiddle},  // 11
+    {.Name = "Reveal in from sides", .Proc = RevealInFromSides},  // 12
+    {.Name = "Expand in from sides", .Proc = ExpandInFromSides},  // 13
+    {.Name = "Unroll from left", .Proc = UnrollFromLeft},  // 14
+    {.Name = "Unroll from right", .Proc = UnrollFromRight},  // 15
+    {.Name = "Build up from right", .Proc = BuildUpFromRight},  // 16
+    {.Name = "Build up from left", .Proc = BuildUpFromLeft},  // 17
+    {.Name = "Expand from bottom", .Proc = ExpandFromBottom},  // 18
+    {.Name = "Expand from top", .Proc = ExpandFromTop},  // 19
+    {.Name = "Slide in from bottom", .Proc = SlideInFromBottom},  // 20
+    {.Name = "Slide in from top", .Proc = SlideInFromTop},  // 21
+    {.Name = "Reveal from top", .Proc = RevealFromTop},  // 22
+    {.Name = "Reveal from bottom", .Proc = RevealFromBottom},  // 23
+    {.Name = "Expand in from bottom", .Proc = ExpandInFromBottom},  // 24
+    {.Name = "Expand in from top", .Proc = ExpandInFromTop},  // 25
+    {.Name = "Expand in to middle (horiz)", .Proc = ExpandInToMiddleHoriz},  // 26
+    {.Name = "Expand out from middle (horiz)", .Proc = ExpandOutFromMiddleHoriz},  // 27
+    {.Name = "Reveal from middle (horiz)", .Proc = RevealFromMiddleHoriz},  // 28
+    {.Name = "Slide in from top / bottom", .Proc = SlideInFromTopBottom},  // 29
+    {.Name = "Expand in from top / bottom", .Proc = ExpandInFromTopBottom},  // 30
+    {.Name = "Unroll from top", .Proc = UnrollFromTop},  // 31
+    {.Name = "Unroll from bottom", .Proc = UnrollFromBottom},  // 32
+    {.Name = "Expand from bottom", .Proc = ExpandFromBottomBuildUp},  // 33
+    {.Name = "Expand in from top", .Proc = ExpandInFromTopBuildUp},  // 34
+    {.Name = "Expand from bottom right", .Proc = ExpandFromBottomRight},  // 35
+    {.Name = "Expand from top right", .Proc = ExpandFromTopRight},  // 36
+    {.Name = "Expand from top left", .Proc = ExpandFromTopLeft},  // 37
+    {.Name = "Expand from bottom left", .Proc = ExpandFromBottomLeft},  // 38
+    {.Name = "Slide in from bottom right", .Proc = SlideInFromBottomRight},  // 39
+    {.Name = "Slide in from top right", .Proc = SlideInFromTopRight},  // 40
+    {.Name = "Slide in from top left", .Proc = SlideInFromTopLeft},  // 41
+    {.Name = "Slide in from bottom left", .Proc = SlideInFromBottomLeft},  // 42
+    {.Name = "Reveal from top left", .Proc = RevealFromTopLeft},  // 43
+    {.Name = "Reveal from bottom left", .Proc = RevealFromBottomLeft},  // 44
+    {.Name = "Reveal from bottom right", .Proc = RevealFromBottomRight},  // 45
+    {.Name = "Reveal from top right", .Proc = RevealFromTopRight},  // 46
+    {.Name = "Appear and Contract to top left", .Proc = AppearAndContractToTopLeft},  // 47
+    {.Name = "Appear and Contract to bottom left", .Proc = AppearAndContractToBottomLeft},  // 48
+    {.Name = "Appear and Contract to bottom right", .Proc = AppearAndContractToBottomRight},  // 49
+    {.Name = "Appear and Contract to top right", .Proc = AppearAndContractToTopRight},  // 50
+    {.Name = "Appear and Contract to middle", .Proc = AppearAndContractToMiddle},  // 51
+    {.Name = "Expand out from centre", .Proc = ExpandOutFromCentre},  // 52
+    {.Name = "Reveal out from centre", .Proc = RevealOutFromCentre},  // 53
+    {.Name = "Reveal in to centre", .Proc = RevealInToCentre},  // 54
+    {.Name = "Quarters Reveal in to middle", .Proc = QuartersRevealInToMiddle},  // 55
+    {.Name = "Quarters Expand to middle", .Proc = QuartersExpandToMiddle},  // 56
+    {.Name = "Quarters Slide in to middle", .Proc = QuartersSlideInToMiddle},  // 57
+    {.Name = "Curved Reveal from left", .Proc = CurvedRevealFromLeft},  // 58
+    {.Name = "Curved Reveal from right", .Proc = CurvedRevealFromRight},  // 59
+    {.Name = "Bars in from right", .Proc = Bars<TBarsPlan{.Rows = R::FromRight, .Speed = 2, .Snaps = true}>},  // 60
+    {.Name = "Bars in from left", .Proc = Bars<TBarsPlan{.Rows = R::FromLeft, .Speed = 2, .Snaps = true}>},  // 61
+    {.Name = "Bars left then right", .Proc = Bars<TBarsPlan{.Rows = R::LeftThenRight, .Speed = 2, .Snaps = true}>},  // 62
+    {.Name = "Bars right then left", .Proc = Bars<TBarsPlan{.Rows = R::RightThenLeft, .Speed = 2, .Snaps = true}>},  // 63
+    {.Name = "Bars from both sides", .Proc = Bars<TBarsPlan{.Rows = R::FromBothSides, .Speed = 1, .Snaps = false}>},  // 64
+    {.Name = "Uneven shred from right", .Proc = UnevenShred<H::FromRight, V::None>, .Pieces = ShredPieces<H::FromRight, V::None>},  // 65
+    {.Name = "Uneven shred from left", .Proc = UnevenShred<H::FromLeft, V::None>, .Pieces = ShredPieces<H::FromLeft, V::None>},  // 66
+    {.Name = "Uneven shred out from middle (horiz)", .Proc = UnevenShred<H::OutFromMiddle, V::None>, .Pieces = ShredPieces<H::OutFromMiddle, V::None>},  // 67
+    {.Name = "Uneven shred in to middle (horiz)", .Proc = UnevenShred<H::InToMiddle, V::None>, .Pieces = ShredPieces<H::InToMiddle, V::None>},  // 68
+    {.Name = "Curved Reveal from top", .Proc = CurvedRevealFromTop},  // 69
+    {.Name = "Curved Reveal from bottom", .Proc = CurvedRevealFromBottom},  // 70
+    {.Name = "Bars from bottom", .Proc = Bars<TBarsPlan{.Columns = C::FromBottom, .Speed = 2, .Snaps = true}>, .Fragmented = true},  // 71
+    {.Name = "Bars from top", .Proc = Bars<TBarsPlan{.Columns = C::FromTop, .Speed = 2, .Snaps = true}>, .Fragmented = true},  // 72
+    {.Name = "Bars top then bottom", .Proc = Bars<TBarsPlan{.Columns = C::TopThenBottom, .Speed = 2, .Snaps = true}>, .Fragmented = true},  // 73
+    {.Name = "Bars bottom then top", .Proc = Bars<TBarsPlan{.Columns = C::BottomThenTop, .Speed = 2, .Snaps = true}>, .Fragmented = true},  // 74
+    {.Name = "Bars from top and bottom", .Proc = Bars<TBarsPlan{.Columns = C::FromTopAndBottom, .Speed = 1, .Snaps = false}>, .Fragmented = true},  // 75
+    {.Name = "Unven shred from bottom", .Proc = UnevenShred<H::None, V::FromBottom>, .Fragmented = true, .Pieces = ShredPieces<H::None, V::FromBottom>},  // 76
+    {.Name = "Uneven shred from top", .Proc = UnevenShred<H::None, V::FromTop>, .Fragmented = true, .Pieces = ShredPieces<H::None, V::FromTop>},  // 77
+    {.Name = "Uneven shred from horizon", .Proc = UnevenShred<H::None, V::FromHorizon>, .Fragmented = true, .Pieces = ShredPieces<H::None, V::FromHorizon>},  // 78
+    {.Name = "Uneven shred in to horizon", .Proc = UnevenShred<H::None, V::InToHorizon>, .Fragmented = true, .Pieces = ShredPieces<H::None, V::InToHorizon>},  // 79
+    {.Name = "Curved reveal from top left", .Proc = CurvedRevealFromTopLeft},  // 80
+    {.Name = "Curved reveal from top right", .Proc = CurvedRevealFromTopRight},  // 81
+    {.Name = "Curved reveal from bottom left", .Proc = CurvedRevealFromBottomLeft},  // 82
+    {.Name = "Curved reveal from bottom right", .Proc = CurvedRevealFromBottomRight},  // 83
+    {.Name = "Circular reveal from centre", .Proc = CircularRevealFromCentre},  // 84
+    {.Name = "Circular reveal to centre", .Proc = CircularRevealToCentre},  // 85
+    {.Name = "Criss Cross reveal from bottom right", .Proc = Bars<TBarsPlan{.Rows = R::FromRight, .Columns = C::FromBottom, .Speed = 2, .Snaps = true}>, .Fragmented = true},  // 86
+    {.Name = "Criss Cross reveal from top right", .Proc = Bars<TBarsPlan{.Rows = R::FromRight, .Columns = C::FromTop, .Speed = 2, .Snaps = true}>, .Fragmented = true},  // 87
+    {.Name = "Criss Cross reveal from bottom left", .Proc = Bars<TBarsPlan{.Rows = R::FromLeft, .Columns = C::FromBottom, .Speed = 2, .Snaps = true}>, .Fragmented = true},  // 88
+    {.Name = "Criss Cross reveal from top left", .Proc = Bars<TBarsPlan{.Rows = R::FromLeft, .Columns = C::FromTop, .Speed = 2, .Snaps = true}>, .Fragmented = true},  // 89
+    {.Name = "Criss Cross reveal bounce from top left", .Proc = Bars<TBarsPlan{.Rows = R::LeftThenRight, .Columns = C::TopThenBottom, .Speed = 2, .Snaps = true}>, .Fragmented = true},  // 90
+    {.Name = "Criss Cross reveal bounce from bottom left", .Proc = Bars<TBarsPlan{.Rows = R::LeftThenRight, .Columns = C::BottomThenTop, .Speed = 2, .Snaps = true}>, .Fragmented = true},  // 91
+    {.Name = "Criss Cross reveal bounce from top right", .Proc = Bars<TBarsPlan{.Rows = R::RightThenLeft, .Columns = C::TopThenBottom, .Speed = 2, .Snaps = true}>, .Fragmented = true},  // 92
+    {.Name = "Criss Cross reveal bounce from bottom right", .Proc = Bars<TBarsPlan{.Rows = R::RightThenLeft, .Columns = C::BottomThenTop, .Speed = 2, .Snaps = true}>, .Fragmented = true},  // 93
+    {.Name = "Criss Cross reveal from right top and bottom", .Proc = Bars<TBarsPlan{.Rows = R::FromRight, .Columns = C::FromTopAndBottom, .Speed = 1, .Snaps = true}>, .Fragmented = true},  // 94
+    {.Name = "Criss Cross reveal from left top and bottom", .Proc = Bars<TBarsPlan{.Rows = R::FromLeft, .Columns = C::FromTopAndBottom, .Speed = 1, .Snaps = true}>, .Fragmented = true},  // 95
+    {.Name = "Criss Cross reveal from left right and bottom", .Proc = Bars<TBarsPlan{.Rows = R::FromBothSides, .Columns = C::FromBottom, .Speed = 1, .Snaps = true}>, .Fragmented = true},  // 96
+    {.Name = "Criss Cross reveal from left right and top", .Proc = Bars<TBarsPlan{.Rows = R::FromBothSides, .Columns = C::FromTop, .Speed = 1, .Snaps = true}>, .Fragmented = true},  // 97
+    {.Name = "Criss Cross reveal from top left right and bottom", .Proc = Bars<TBarsPlan{.Rows = R::FromBothSides, .Columns = C::FromTopAndBottom, .Speed = 1, .Snaps = false}>, .Fragmented = true},  // 98
+    {.Name = "Criss Cross reveal from bottom left top right", .Proc = CrissCrossRevealFromBottomLeftTopRight, .Fragmented = true},  // 99
+    {.Name = "Uneven shred from bottom and right", .Proc = UnevenShred<H::FromRight, V::FromBottom>, .Fragmented = true, .Pieces = ShredPieces<H::FromRight, V::FromBottom>},  // 100
+    {.Name = "Uneven shred from top and right", .Proc = UnevenShred<H::FromRight, V::FromTop>, .Fragmented = true, .Pieces = ShredPieces<H::FromRight, V::FromTop>},  // 101
+    {.Name = "Uneven shred from bottom and left", .Proc = UnevenShred<H::FromLeft, V::FromBottom>, .Pieces = ShredPieces<H::FromLeft, V::FromBottom>},  // 102
+    {.Name = "Uneven shred from top and left", .Proc = UnevenShred<H::FromLeft, V::FromTop>, .Fragmented = true, .Pieces = ShredPieces<H::FromLeft, V::FromTop>},  // 103
+    {.Name = "Uneven shred from horiz and right", .Proc = UnevenShred<H::FromRight, V::FromHorizon>, .Fragmented = true, .Pieces = ShredPieces<H::FromRight, V::FromHorizon>},  // 104
+    {.Name = "Uneven shred from horiz and left", .Proc = UnevenShred<H::FromLeft, V::FromHorizon>, .Fragmented = true, .Pieces = ShredPieces<H::FromLeft, V::FromHorizon>},  // 105
+    {.Name = "Uneven shred from bottom and vert middle", .Proc = UnevenShred<H::OutFromMiddle, V::FromBottom>, .Pieces = ShredPieces<H::OutFromMiddle, V::FromBottom>},  // 106
+    {.Name = "Uneven shred from top and vert middle", .Proc = UnevenShred<H::OutFromMiddle, V::FromTop>, .Pieces = ShredPieces<H::OutFromMiddle, V::FromTop>},  // 107
+    {.Name = "Uneven shred from centre", .Proc = UnevenShred<H::OutFromMiddle, V::FromHorizon>, .Pieces = ShredPieces<H::OutFromMiddle, V::FromHorizon>},  // 108
+    {.Name = "Uneven shred to centre", .Proc = UnevenShred<H::InToMiddle, V::InToHorizon>, .Pieces = ShredPieces<H::InToMiddle, V::InToHorizon>},  // 109
+    {.Name = "Reveal diagonal from top left", .Proc = RevealDiagonalFromTopLeft},  // 110
+    {.Name = "Reveal diagonal from top right", .Proc = RevealDiagonalFromTopRight},  // 111
+    {.Name = "Reveal diagonal from bottom left", .Proc = RevealDiagonalFromBottomLeft},  // 112
+    {.Name = "Reveal diagonal from bottom right", .Proc = RevealDiagonalFromBottomRight},  // 113
+    {.Name = "Diagonal sweep from top left bottom right anticlockwise", .Proc = DiagonalSweepFromTopLeftBottomRightAnticlockwise},  // 114
+    {.Name = "Diagonal sweep from top left bottom right clockwise", .Proc = DiagonalSweepFromTopLeftBottomRightClockwise},  // 115
+    {.Name = "Starburst clockwise from center", .Proc = StarburstClockwiseFromCenter},  // 116
+    {.Name = "Triangular shred to top left", .Proc = TriangularShredToTopLeft, .ComposeInto = TriangularShredToTopLeftInto, .ReadsFrame = true},  // 117
+    {.Name = "Fade", .Proc = Fade, .Uses32BitPixels = true, .ComposeInto = FadeInto, .ReadsFrame = true},  // 118
+    {.Name = "Pivot from top left", .Proc = PivotFromTopLeft, .Uses32BitPixels = true, .ComposeInto = PivotFromTopLeftInto, .ReadsFrame = true},  // 119
+    {.Name = "Pivot from bottom left", .Proc = PivotFromBottomLeft, .Uses32BitPixels = true, .ComposeInto = PivotFromBottomLeftInto, .ReadsFrame = true},  // 120
+    {.Name = "Pivot from top right", .Proc = PivotFromTopRight, .Uses32BitPixels = true, .ComposeInto = PivotFromTopRightInto, .ReadsFrame = true},  // 121
+    {.Name = "Pivot from bottom right", .Proc = PivotFromBottomRight, .Uses32BitPixels = true, .ComposeInto = PivotFromBottomRightInto, .ReadsFrame = true},  // 122
+    {.Name = "Speckle appear from right", .Proc = SpeckleAppear<HS::FromRight, VS::None>},  // 123
+    {.Name = "Speckle appear from left", .Proc = SpeckleAppear<HS::FromLeft, VS::None>},  // 124
+    {.Name = "Speckle appear from bottom", .Proc = SpeckleAppear<HS::None, VS::FromBottom>},  // 125
+    {.Name = "Speckle appear from top", .Proc = SpeckleAppear<HS::None, VS::FromTop>},  // 126
+    {.Name = "Random squares appear", .Proc = RandomSquaresAppear},  // 127
+    {.Name = "Push right", .Proc = PushRight, .ComposeInto = PushRightInto, .ReadsFrame = true},  // 128
+    {.Name = "Push left", .Proc = PushLeft, .ComposeInto = PushLeftInto, .ReadsFrame = true},  // 129
+    {.Name = "Push and squeeze right", .Proc = PushAndSqueezeRight, .ComposeInto = PushAndSqueezeRightInto, .ReadsFrame = true},  // 130
+    {.Name = "Push and squeeze left", .Proc = PushAndSqueezeLeft, .ComposeInto = PushAndSqueezeLeftInto, .ReadsFrame = true},  // 131
+    {.Name = "Push down", .Proc = PushDown, .ComposeInto = PushDownInto, .ReadsFrame = true},  // 132
+    {.Name = "Push up", .Proc = PushUp, .ComposeInto = PushUpInto, .ReadsFrame = true},  // 133
+    {.Name = "Push and sqeeze down", .Proc = PushAndSqeezeDown, .ComposeInto = PushAndSqeezeDownInto, .ReadsFrame = true},  // 134
+    {.Name = "Push and sqeeze up", .Proc = PushAndSqeezeUp, .ComposeInto = PushAndSqeezeUpInto, .ReadsFrame = true},  // 135
+    {.Name = "Blind vertically", .Proc = BlindVertically, .Fragmented = true},  // 136
+    {.Name = "Blind horizontally", .Proc = BlindHorizontally},  // 137
+    {.Name = "Uneven blind from left", .Proc = UnevenBlindFromLeft},  // 138
+    {.Name = "Uneven blind from right", .Proc = UnevenBlindFromRight},  // 139
+    {.Name = "Uneven blind from top", .Proc = UnevenBlindFromTop},  // 140
+    {.Name = "Uneven blind from bottom", .Proc = UnevenBlindFromBottom},  // 141
+    {.Name = "Rectangular shred", .Proc = RectangularShred, .Fragmented = true},  // 142
+    {.Name = "Sweep clockwise", .Proc = SweepClockwise},  // 143
+    {.Name = "Sweep anticlockwise", .Proc = SweepAnticlockwise},  // 144
+    {.Name = "Rectangles apear from left and disapear to right", .Proc = RectanglesApearFromLeftAndDisapearToRight},  // 145
+    {.Name = "Rectangles apear from right and disapear to left", .Proc = RectanglesApearFromRightAndDisapearToLeft},  // 146
+    {.Name = "Rectangles apear from up and disapear to bottom", .Proc = RectanglesApearFromUpAndDisapearToBottom},  // 147
+    {.Name = "Rectangles apear from bottom and disapear to up", .Proc = RectanglesApearFromBottomAndDisapearToUp},  // 148
+    {.Name = "Rotational rectangle", .Proc = RotationalRectangle},  // 149
+    {.Name = "Rotational star", .Proc = RotationalStar},  // 150
 }};
 // clang-format on
 

@@ -30,7 +30,9 @@ using TShowStyle = int;
 
 // The type of every drawing procedure. The family headers declare their
 // procedures through it (`TEffectDrawFn Fade;`), so the signature is written
-// once, here.
+// once, here. A family whose styles differ only in their arguments (bars,
+// shreds, speckles) has one procedure template, and the table names each
+// style's arguments.
 using TEffectDrawFn = void(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
                            int Progress);
 using TEffectDrawProc = TEffectDrawFn*;

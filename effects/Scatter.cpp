@@ -112,36 +112,10 @@ TRegion CreateSpeckleRegion(int X, int Y, int W, int H, THorizontalSpeckles hori
   return speckles.Region();
 }
 
-void SpeckleAppearFromRight(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
-                            int Progress) {
+void DrawSpeckles(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress,
+                  THorizontalSpeckles horizontal, TVerticalSpeckles vertical) {
   const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(
-      Display, Image,
-      CreateSpeckleRegion(X, Y, W, H, THorizontalSpeckles::FromRight, TVerticalSpeckles::None));
-}
-
-void SpeckleAppearFromLeft(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
-                           int Progress) {
-  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(
-      Display, Image,
-      CreateSpeckleRegion(X, Y, W, H, THorizontalSpeckles::FromLeft, TVerticalSpeckles::None));
-}
-
-void SpeckleAppearFromBottom(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
-                             int Progress) {
-  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(
-      Display, Image,
-      CreateSpeckleRegion(X, Y, W, H, THorizontalSpeckles::None, TVerticalSpeckles::FromBottom));
-}
-
-void SpeckleAppearFromTop(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step,
-                          int Progress) {
-  const auto [W, H, X, Y, S] = ProgressExtents(R, Step, Progress);
-  DrawThroughRegion(
-      Display, Image,
-      CreateSpeckleRegion(X, Y, W, H, THorizontalSpeckles::None, TVerticalSpeckles::FromTop));
+  DrawThroughRegion(Display, Image, CreateSpeckleRegion(X, Y, W, H, horizontal, vertical));
 }
 
 // Squares 2G wide on a grid of step G, each with its own number from a

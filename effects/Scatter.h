@@ -35,10 +35,18 @@ enum class TVerticalSpeckles { None = 0, FromBottom = 1, FromTop = 2 };
 TRegion CreateSpeckleRegion(int X, int Y, int W, int H, THorizontalSpeckles horizontal,
                             TVerticalSpeckles vertical);
 
-TEffectDrawFn SpeckleAppearFromRight;   // 123
-TEffectDrawFn SpeckleAppearFromLeft;    // 124
-TEffectDrawFn SpeckleAppearFromBottom;  // 125
-TEffectDrawFn SpeckleAppearFromTop;     // 126
-TEffectDrawFn RandomSquaresAppear;      // 127
+// One frame of the speckle style of those directions: Image drawn through
+// its strip and scatter.
+void DrawSpeckles(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress,
+                  THorizontalSpeckles horizontal, TVerticalSpeckles vertical);
+
+// The procedure of the speckle style of those directions, so that the
+// styles' table gives each style its directions.
+template <THorizontalSpeckles Horizontal, TVerticalSpeckles Vertical>
+void SpeckleAppear(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
+  DrawSpeckles(Display, Image, R, Step, Progress, Horizontal, Vertical);
+}
+
+TEffectDrawFn RandomSquaresAppear;  // 127
 
 }  // namespace vemlo

@@ -46,27 +46,23 @@ TRegion CreateShredRegion(int horizontalExtent, int verticalExtent, int W, int H
 void CollectShreds(std::vector<TRect>& shreds, int horizontalExtent, int verticalExtent, int W,
                    int H, THorizontalShreds horizontal, TVerticalShreds vertical);
 
-// The pieces of a shred style's frame (see TPiecesFn): its bands.
-template <THorizontalShreds Horizontal, TVerticalShreds Vertical>
-TPiecesFn ShredPieces;
+// One frame of the shred style of those kinds: Image drawn through its shreds.
+void DrawUnevenShred(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress,
+                     THorizontalShreds horizontal, TVerticalShreds vertical);
 
-TEffectDrawFn UnevenShredFromRight;                // 65
-TEffectDrawFn UnevenShredFromLeft;                 // 66
-TEffectDrawFn UnevenShredOutFromMiddleHoriz;       // 67
-TEffectDrawFn UnevenShredInToMiddleHoriz;          // 68
-TEffectDrawFn UnvenShredFromBottom;                // 76
-TEffectDrawFn UnevenShredFromTop;                  // 77
-TEffectDrawFn UnevenShredFromHorizon;              // 78
-TEffectDrawFn UnevenShredInToHorizon;              // 79
-TEffectDrawFn UnevenShredFromBottomAndRight;       // 100
-TEffectDrawFn UnevenShredFromTopAndRight;          // 101
-TEffectDrawFn UnevenShredFromBottomAndLeft;        // 102
-TEffectDrawFn UnevenShredFromTopAndLeft;           // 103
-TEffectDrawFn UnevenShredFromHorizAndRight;        // 104
-TEffectDrawFn UnevenShredFromHorizAndLeft;         // 105
-TEffectDrawFn UnevenShredFromBottomAndVertMiddle;  // 106
-TEffectDrawFn UnevenShredFromTopAndVertMiddle;     // 107
-TEffectDrawFn UnevenShredFromCentre;               // 108
-TEffectDrawFn UnevenShredToCentre;                 // 109
+// The pieces of that frame (see TPiecesFn): its shreds.
+void CollectUnevenShredPieces(const TRect& R, int Step, int Progress, std::vector<TRect>& Pieces,
+                              THorizontalShreds horizontal, TVerticalShreds vertical);
+
+// The procedure and the pieces of the shred style of those kinds, so that
+// the styles' table gives each style its kinds.
+template <THorizontalShreds Horizontal, TVerticalShreds Vertical>
+void UnevenShred(TBitmap& Display, const TBitmap& Image, const TRect& R, int Step, int Progress) {
+  DrawUnevenShred(Display, Image, R, Step, Progress, Horizontal, Vertical);
+}
+template <THorizontalShreds Horizontal, TVerticalShreds Vertical>
+void ShredPieces(const TRect& R, int Step, int Progress, std::vector<TRect>& Pieces) {
+  CollectUnevenShredPieces(R, Step, Progress, Pieces, Horizontal, Vertical);
+}
 
 }  // namespace vemlo

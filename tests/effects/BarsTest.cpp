@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/Bars.h"
+#include "effects/ProgressExtents.h"
 #include "tests/support/EffectFrames.h"
 #include "tests/support/Pictures.h"
 
@@ -74,6 +75,58 @@ TEST(BarsStyles, FramesShowExactlyTheirComb) {
     EXPECT_TRUE(test::SameBitmap(DrawFrame(c.style, c.w, c.h, c.step, c.progress),
                                  FrameShowing(c.shown, c.w, c.h)));
   }
+}
+
+// Every bars style draws the comb of its own kinds: its bars travel the
+// frame's extents once when one of its kinds moves both sets at once (3),
+// twice otherwise, and snap unless every kind it has is such a one.
+// On 200 x 100 at step 20 (S = 44) the progresses reach the snap at speed 2
+// (48) and at speed 1 (80), and the second phase (60).
+TEST(BarsStyles, EachStyleDrawsTheCombOfItsKinds) {
+  using R = TRowBars;
+  using C = TColumnBars;
+  struct TStyleCase {
+    int style;
+    TRowBars rows;
+    TColumnBars columns;
+    int speed;
+    bool snaps;
+  };
+  const TStyleCase cases[] = {
+      {60, R::FromRight, C::None, 2, true},
+      {61, R::FromLeft, C::None, 2, true},
+      {62, R::LeftThenRight, C::None, 2, true},
+      {63, R::RightThenLeft, C::None, 2, true},
+      {64, R::FromBothSides, C::None, 1, false},
+      {71, R::None, C::FromBottom, 2, true},
+      {72, R::None, C::FromTop, 2, true},
+      {73, R::None, C::TopThenBottom, 2, true},
+      {74, R::None, C::BottomThenTop, 2, true},
+      {75, R::None, C::FromTopAndBottom, 1, false},
+      {86, R::FromRight, C::FromBottom, 2, true},
+      {87, R::FromRight, C::FromTop, 2, true},
+      {88, R::FromLeft, C::FromBottom, 2, true},
+      {89, R::FromLeft, C::FromTop, 2, true},
+      {90, R::LeftThenRight, C::TopThenBottom, 2, true},
+      {91, R::LeftThenRight, C::BottomThenTop, 2, true},
+      {92, R::RightThenLeft, C::TopThenBottom, 2, true},
+      {93, R::RightThenLeft, C::BottomThenTop, 2, true},
+      {94, R::FromRight, C::FromTopAndBottom, 1, true},
+      {95, R::FromLeft, C::FromTopAndBottom, 1, true},
+      {96, R::FromBothSides, C::FromBottom, 1, true},
+      {97, R::FromBothSides, C::FromTop, 1, true},
+      {98, R::FromBothSides, C::FromTopAndBottom, 1, false},
+  };
+  const int w = 200, h = 100, step = 20;
+  for (const auto& c : cases)
+    for (int progress : {30, 48, 60, 80}) {
+      SCOPED_TRACE(testing::Message() << "style " << c.style << ", progress " << progress);
+      const TProgressExtents e = ProgressExtents({0, 0, w, h}, step, progress);
+      const TRegion comb = CreateBarsRegion(c.speed * e.X, c.speed * e.Y, w, h, c.snaps ? e.S : 0,
+                                            c.rows, c.columns);
+      EXPECT_TRUE(
+          test::SameBitmap(DrawFrame(c.style, w, h, step, progress), FrameShowing(comb, w, h)));
+    }
 }
 
 TEST(BarsStyles, CrissCrossBeforeAQuarterShowsOnlyCornerSquares) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "effects/ProgressExtents.h"
 #include "effects/Random.h"
 #include "effects/Scatter.h"
 #include "tests/support/EffectFrames.h"
@@ -170,6 +171,33 @@ TEST_F(SpecklesTest, AStripAtTheFarEdgeIsWholeAndDrawsNothing) {
               TRegion(c.whole));
     EXPECT_EQ(RandomSeed, 3u);
   }
+}
+
+// Every speckle style draws the strip and scatter of its own direction,
+// from the same draws.
+TEST_F(SpecklesTest, EachStyleDrawsTheSpecklesOfItsDirection) {
+  using H = THorizontalSpeckles;
+  using V = TVerticalSpeckles;
+  struct TStyleCase {
+    int style;
+    H horizontal;
+    V vertical;
+  };
+  const TStyleCase cases[] = {{123, H::FromRight, V::None},
+                              {124, H::FromLeft, V::None},
+                              {125, H::None, V::FromBottom},
+                              {126, H::None, V::FromTop}};
+  const int w = 300, h = 200;
+  for (const auto& c : cases)
+    for (int progress : {20, 70}) {
+      SCOPED_TRACE(testing::Message() << "style " << c.style << ", progress " << progress);
+      const TProgressExtents e = ProgressExtents({0, 0, w, h}, DefaultStep, progress);
+      RandomSeed = 21u;
+      const TRegion speckles = CreateSpeckleRegion(e.X, e.Y, w, h, c.horizontal, c.vertical);
+      RandomSeed = 21u;
+      EXPECT_TRUE(test::SameBitmap(DrawFrame(c.style, w, h, DefaultStep, progress),
+                                   FrameShowing(speckles, w, h)));
+    }
 }
 
 TEST_F(SpecklesTest, SameProgressGivesADifferentScatter) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "effects/ProgressExtents.h"
 #include "effects/Random.h"
 #include "effects/Shreds.h"
 #include "tests/support/EffectFrames.h"
@@ -27,6 +28,48 @@ class ShredsTest : public test::SeedKeepingTest {
 using test::DefaultStep;
 using test::DrawFrame;
 using test::FrameShowing;
+
+// Every shred style draws the shreds of its own kinds, from the same draws.
+TEST_F(ShredsTest, EachStyleDrawsTheShredsOfItsKinds) {
+  using H = THorizontalShreds;
+  using V = TVerticalShreds;
+  struct TStyleCase {
+    int style;
+    THorizontalShreds horizontal;
+    TVerticalShreds vertical;
+  };
+  const TStyleCase cases[] = {
+      {65, H::FromRight, V::None},
+      {66, H::FromLeft, V::None},
+      {67, H::OutFromMiddle, V::None},
+      {68, H::InToMiddle, V::None},
+      {76, H::None, V::FromBottom},
+      {77, H::None, V::FromTop},
+      {78, H::None, V::FromHorizon},
+      {79, H::None, V::InToHorizon},
+      {100, H::FromRight, V::FromBottom},
+      {101, H::FromRight, V::FromTop},
+      {102, H::FromLeft, V::FromBottom},
+      {103, H::FromLeft, V::FromTop},
+      {104, H::FromRight, V::FromHorizon},
+      {105, H::FromLeft, V::FromHorizon},
+      {106, H::OutFromMiddle, V::FromBottom},
+      {107, H::OutFromMiddle, V::FromTop},
+      {108, H::OutFromMiddle, V::FromHorizon},
+      {109, H::InToMiddle, V::InToHorizon},
+  };
+  const int w = 140, h = 90;
+  for (const auto& c : cases)
+    for (int progress : {20, 70}) {
+      SCOPED_TRACE(testing::Message() << "style " << c.style << ", progress " << progress);
+      const TProgressExtents e = ProgressExtents({0, 0, w, h}, DefaultStep, progress);
+      RandomSeed = 99u;
+      const TRegion shreds = CreateShredRegion(e.X, e.Y, w, h, c.horizontal, c.vertical);
+      RandomSeed = 99u;
+      EXPECT_TRUE(test::SameBitmap(DrawFrame(c.style, w, h, DefaultStep, progress),
+                                   FrameShowing(shreds, w, h)));
+    }
+}
 
 TEST_F(ShredsTest, GeneratorCallsPerFrame) {
   struct TCase {
