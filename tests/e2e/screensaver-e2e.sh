@@ -194,11 +194,13 @@ check "a window that does not exist: says so" \
   grep -qx "vemlo-slideshow: There is no X11 window 0x7ffffff" "$work/stderr-none.txt"
 
 # The X server ends (the session is over) under a running screensaver: it
-# ends too, at once, with one line on standard error.
-make_window 0 0 400 300
-start_saver lost --window-id "$WINDOW"
+# ends too, at once, with one line on standard error. On the root window:
+# a server going away destroys the windows of its other clients first, and
+# one drawn into another program's window may see that window go (and end
+# as for SIGTERM) before it sees the connection go.
+start_saver lost --root
 saver=$SAVER
-check "a display that goes: first a picture" wait_for 6000 fitted_in 0 0 400 300
+check "a display that goes: first a picture" wait_for 6000 fitted_in 0 0 1024 768
 stop_xvfb
 check "a display that goes: the slideshow ends" wait_for 2000 ended "$saver"
 check "a display that goes: and says so" grep -qx "vemlo-slideshow: lost the X11 display" "$work/stderr-lost.txt"
