@@ -6,18 +6,10 @@
 # with status 0. Then --captions: a dark band in the lower-left corner of a
 # white picture once its transition has ended, and nowhere else.
 set -uo pipefail
-binary=$(readlink -f "$1")
-here=$(dirname "$(readlink -f "$0")")
-. "$here/x11.sh"
-
-work=$(mktemp -d)
+# shellcheck source=SCRIPTDIR/x11.sh
+. "$(dirname "$(readlink -f "$0")")/x11.sh"
+e2e_start "$1"
 show=""
-cleanup() {
-  [ -n "$show" ] && kill -KILL "$show" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 command -v convert >/dev/null || { echo "keys-e2e: convert is missing" >&2; exit 1; }
 
@@ -27,11 +19,6 @@ convert -size 400x300 xc:red "$photos/a.png"
 convert -size 400x300 xc:lime "$photos/b.png"
 convert -size 400x300 xc:blue "$photos/c.png"
 
-mkdir "$work/program"
-cp "$binary" "$work/program/vemlo-slideshow"
-export VEMLO_SETTINGS="$work/settings.reg"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
-
 start_xvfb 1280x1024 || exit 1
 xdotool mousemove 640 512
 
@@ -39,7 +26,7 @@ xdotool mousemove 640 512
 # the options below takes about a fifth of a second.
 looks() {  # looks COLOUR: the view's centre and two corners are of it
   local c
-  c=($(screen_pixels 176 96 200,150 5,5 394,294))
+  mapfile -t c < <(screen_pixels 176 96 200,150 5,5 394,294)
   close_colours "${c[0]:-}" "$1" 40 && close_colours "${c[1]:-}" "$1" 40 &&
     close_colours "${c[2]:-}" "$1" 40
 }
@@ -48,7 +35,7 @@ green() { looks 0,255,0; }
 blue() { looks 0,0,255; }
 closed() { ! kill -0 "$show" 2>/dev/null; }
 start() {
-  "$work/program/vemlo-slideshow" --folder "$photos" --keys --step 10 --delay 20 "$@" \
+  "$program" --folder "$photos" --keys --step 10 --delay 20 "$@" \
     2>>"$work/stderr.txt" &
   show=$!
 }
@@ -99,12 +86,12 @@ check "Escape closes with status 0" ended_with_0
 white="$work/white"
 mkdir "$white"
 convert -size 640x512 xc:white "$white/white.png"
-"$work/program/vemlo-slideshow" --folder "$white" --fit --captions --keys \
+"$program" --folder "$white" --fit --captions --keys \
   2>>"$work/stderr.txt" &
 show=$!
 captioned() {
   local c
-  c=($(screen_pixels 0 0 16,1008 16,960 640,512 1270,1015 8,1016 5,5))
+  mapfile -t c < <(screen_pixels 0 0 16,1008 16,960 640,512 1270,1015 8,1016 5,5)
   # Darkened in the band (its padding, left of the text), white beside it.
   awk -v c="${c[0]:-255,255,255}" 'BEGIN { split(c, x, ","); exit !(x[1] < 150 && x[2] < 150 && x[3] < 150) }' &&
     for p in 2 3 4 5; do test "${c[$p]:-}" = "255,255,255" || return 1; done

@@ -6,18 +6,10 @@
 # --fit puts a picture of another aspect than the screen's centred across
 # its whole width.
 set -uo pipefail
-binary=$(readlink -f "$1")
-here=$(dirname "$(readlink -f "$0")")
-. "$here/x11.sh"
-
-work=$(mktemp -d)
+# shellcheck source=SCRIPTDIR/x11.sh
+. "$(dirname "$(readlink -f "$0")")/x11.sh"
+e2e_start "$1"
 show=""
-cleanup() {
-  [ -n "$show" ] && kill -KILL "$show" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 
 for tool in convert heif-enc cwebp; do
@@ -45,12 +37,6 @@ check "the rotated JPEG says orientation 6" test "$(identify -format '%[orientat
 fingerprint() { (cd "$1" && find . -printf '%p %s %m\n' | sort && find . -type f -exec sha256sum {} + | sort); }
 before=$(fingerprint "$photos")
 
-mkdir "$work/program"
-cp "$binary" "$work/program/vemlo-slideshow"
-export VEMLO_SETTINGS="$work/settings.reg"
-# (A sanitizer build would add its list of suppressions used.)
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
-
 start_xvfb 1280x1024 || exit 1
 xdotool mousemove 640 512
 
@@ -68,7 +54,7 @@ shows_a() { looks 100,40 255,0,0 100,260 0,0,255 190,290 0,0,255 && test "$(at 2
 shows_b() { looks 150,20 0,255,0 150,150 255,255,0 290,190 255,255,0; }
 shows_c() { looks 40,100 255,0,255 260,100 0,255,255 && test "$(at 100 250)" = "0,0,0"; }
 
-"$work/program/vemlo-slideshow" --folder "$photos" --interval 2 2>"$work/stderr.txt" &
+"$program" --folder "$photos" --interval 2 2>"$work/stderr.txt" &
 show=$!
 check "the rotated JPEG is shown upright" wait_for 15000 shows_a
 check "then the WebP" wait_for 15000 shows_b
@@ -89,11 +75,11 @@ check "nothing on standard error" test ! -s "$work/stderr.txt"
 wide="$work/wide"
 mkdir "$wide"
 convert -size 200x100 xc:lime xc:blue +append "$wide/w.png"
-"$work/program/vemlo-slideshow" --folder "$wide" --fit 2>"$work/stderr-fit.txt" &
+"$program" --folder "$wide" --fit 2>"$work/stderr-fit.txt" &
 show=$!
 fitted() {
   local c
-  c=($(screen_pixels 0 0 5,356 635,512 645,512 1274,667 640,340 640,684))
+  mapfile -t c < <(screen_pixels 0 0 5,356 635,512 645,512 1274,667 640,340 640,684)
   close_colours "${c[0]:-}" "0,255,0" 40 && close_colours "${c[1]:-}" "0,255,0" 40 &&
     close_colours "${c[2]:-}" "0,0,255" 40 && close_colours "${c[3]:-}" "0,0,255" 40 &&
     test "${c[4]:-}" = "0,0,0" -a "${c[5]:-}" = "0,0,0"

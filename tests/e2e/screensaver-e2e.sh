@@ -9,26 +9,10 @@
 # draws on the root window.
 #   screensaver-e2e.sh VEMLO_SLIDESHOW VEMLO_TEST_WINDOW
 set -uo pipefail
-binary=$(readlink -f "$1")
+# shellcheck source=SCRIPTDIR/x11.sh
+. "$(dirname "$(readlink -f "$0")")/x11.sh"
+e2e_start "$1"
 test_window=$(readlink -f "$2")
-here=$(dirname "$(readlink -f "$0")")
-. "$here/x11.sh"
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir "$work/program"
-cp "$binary" "$work/program/vemlo-slideshow"
-pictures="$work/program/vemlo"
-export VEMLO_SETTINGS="$work/settings.reg"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 unset XSCREENSAVER_WINDOW
 
 start_xvfb 1024x768 || exit 1
@@ -41,7 +25,6 @@ make_window() {
   local id_file="$work/window-$windows"
   "$test_window" "$@" >"$id_file" &
   WINDOW_PID=$!
-  pids+=("$WINDOW_PID")
   wait_for 5000 test -s "$id_file" || { echo "no test window" >&2; exit 1; }
   WINDOW=$(cat "$id_file")
 }
@@ -50,12 +33,11 @@ make_window() {
 start_saver() {
   local name=$1
   shift
-  "$work/program/vemlo-slideshow" "$@" 2>"$work/stderr-$name.txt" &
+  "$program" "$@" 2>"$work/stderr-$name.txt" &
   SAVER=$!
-  pids+=("$SAVER")
 }
 
-pictures_left() { ls "$pictures"/[01][0-9].jpg 2>/dev/null | wc -l; }
+pictures_left() { find "$pictures" -maxdepth 1 -name "[01][0-9].jpg" 2>/dev/null | wc -l; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 magenta() { close_colours "$1" 255,0,255 30; }
 black() { close_colours "$1" 0,0,0 12; }
@@ -78,6 +60,7 @@ fitted_in() {
     pw=$w ph=$((w * 600 / 774))
   fi
   left=$(((w - pw) / 2)) top=$(((h - ph) / 2))
+  # shellcheck disable=SC2054 # points X,Y, one an element
   local points=(2,2 $((w - 3)),2 2,$((h - 3)) $((w - 3)),$((h - 3))
     $((w / 2)),$((h / 2)) $((left + 6)),$((h / 2)) $((left + pw - 7)),$((h / 2))
     $((w / 2)),$((top + 6)) $((w / 2)),$((top + ph - 7)))
@@ -205,17 +188,19 @@ kill -TERM "$saver"
 check "a damaged picture: SIGTERM ends it" wait_for 5000 ended "$saver"
 
 # A window that does not exist: one line on standard error, status 1.
-"$work/program/vemlo-slideshow" --window-id 0x7ffffff 2>"$work/stderr-none.txt"
+"$program" --window-id 0x7ffffff 2>"$work/stderr-none.txt"
 check "a window that does not exist: status 1" test $? = 1
 check "a window that does not exist: says so" \
   grep -qx "vemlo-slideshow: There is no X11 window 0x7ffffff" "$work/stderr-none.txt"
 
 # The X server ends (the session is over) under a running screensaver: it
-# ends too, at once, with one line on standard error.
-make_window 0 0 400 300
-start_saver lost --window-id "$WINDOW"
+# ends too, at once, with one line on standard error. On the root window:
+# a server going away destroys the windows of its other clients first, and
+# one drawn into another program's window may see that window go (and end
+# as for SIGTERM) before it sees the connection go.
+start_saver lost --root
 saver=$SAVER
-check "a display that goes: first a picture" wait_for 6000 fitted_in 0 0 400 300
+check "a display that goes: first a picture" wait_for 6000 fitted_in 0 0 1024 768
 stop_xvfb
 check "a display that goes: the slideshow ends" wait_for 2000 ended "$saver"
 check "a display that goes: and says so" grep -qx "vemlo-slideshow: lost the X11 display" "$work/stderr-lost.txt"

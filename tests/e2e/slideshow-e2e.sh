@@ -8,21 +8,11 @@
 # and its sixteen pictures are gone. SIGTERM, SIGINT and SIGHUP close it as
 # the key does, an open error box included, a box of the start-up too.
 set -uo pipefail
-binary=$(readlink -f "$1")
-here=$(dirname "$(readlink -f "$0")")
-. "$here/x11.sh"
-
-work=$(mktemp -d)
+# shellcheck source=SCRIPTDIR/x11.sh
+. "$(dirname "$(readlink -f "$0")")/x11.sh"
+e2e_start "$1"
 first=""
 xev_pid=""
-cleanup() {
-  [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
-  [ -n "$xev_pid" ] && kill "$xev_pid" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 
 # Without a display (none named, or one that no server answers) the program
 # must not run unseen on a headless driver: one line, status 1, no files.
@@ -30,18 +20,13 @@ lonely="$work/no-display"
 mkdir "$lonely"
 cp "$binary" "$lonely/vemlo-slideshow"
 mkdir "$lonely/runtime"  # an XDG_RUNTIME_DIR without a Wayland socket
-free_display=""
-for n in $(seq 200 299); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { free_display=":$n"; break; }
-done
-for display in "" "$free_display"; do
+claim_unanswered_display || exit 1
+for display in "" "$UNANSWERED_DISPLAY"; do
   what=${display:-no DISPLAY}
   named="DISPLAY is not set"
   [ -n "$display" ] && named="DISPLAY is \"$display\""
-  # (A sanitizer build would add its list of suppressions used.)
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${display:+DISPLAY=$display} \
     XDG_RUNTIME_DIR="$lonely/runtime" VEMLO_SETTINGS="$lonely/settings.reg" \
-    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" \
     timeout 30 "$lonely/vemlo-slideshow" 2>"$lonely/stderr.txt" </dev/null
   status=$?
   check "$what: exit status 1" test "$status" = 1
@@ -50,27 +35,26 @@ for display in "" "$free_display"; do
   check "$what: no pictures folder, no settings" test ! -e "$lonely/vemlo" -a ! -e "$lonely/settings.reg"
   [ "$status" = 1 ] || cat "$lonely/stderr.txt"
 done
+release_display
 
-# The program writes its pictures beside itself: give it a folder of its own.
-cp "$binary" "$work/vemlo-slideshow"
-export VEMLO_SETTINGS="$work/settings.reg"
+# The program writes its pictures beside itself, in a folder of its own.
 write_settings() {  # write_settings SECONDS
   printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\vemlo]\r\n"reg_Showpause"="%s"\r\n"reg_photodir"="c:\\\\"\r\n"reg_phototarget"="1"\r\n' "$1" >"$VEMLO_SETTINGS"
 }
 write_settings 3
-mkdir "$work/vemlo"
+mkdir "$pictures"
 # Listed right after 01.jpg: the first tick loads it and must report it.
-head -c 4000 /dev/urandom >"$work/vemlo/01a.jpg"
+head -c 4000 /dev/urandom >"$pictures/01a.jpg"
 # Drawings exported by LibreOffice, listed after 02.jpg: the third and fourth
 # ticks show them (a red box, a blue ellipse, a yellow and blue bitmap).
-cp "$here/../data/codecs/lo-drawing.emf" "$work/vemlo/02a.emf"
-cp "$here/../data/codecs/lo-drawing.wmf" "$work/vemlo/02b.wmf"
+cp "$here/../data/codecs/lo-drawing.emf" "$pictures/02a.emf"
+cp "$here/../data/codecs/lo-drawing.wmf" "$pictures/02b.wmf"
 
 start_xvfb 1280x1024 || exit 1
 xdotool mousemove 640 512
 
 t0=$(now_ms)
-"$work/vemlo-slideshow" 2>"$work/stderr.txt" &
+"$program" 2>"$work/stderr.txt" &
 first=$!
 
 centre() { pixel $((176 + 387)) $((96 + 300)); }
@@ -85,14 +69,14 @@ shows_picture() {  # shows_picture 01 [ROWS]: the view shows that file, up to JP
     for y in ${2:-10 300 590}; do points+=("$x,$y"); done
   done
   local want got
-  want=$(pixels_of "$work/vemlo/$1.jpg" 0 0 "${points[@]}")
+  want=$(pixels_of "$pictures/$1.jpg" 0 0 "${points[@]}")
   got=$(screen_pixels 176 96 "${points[@]}")
   [ -n "$want" ] && [ "$(wc -l <<<"$want")" = "$(wc -l <<<"$got")" ] || return 1
   paste -d' ' <(echo "$want") <(echo "$got") | while read -r a b; do close_colours "$a" "$b" 8 || exit 1; done
 }
 check "the view shows picture 01 at (176, 96)" wait_for 15000 shows_picture 01
 check "black around the view" test "$(pixel 100 50)" = "0,0,0" -a "$(pixel $((176 + 774 + 5)) 300)" = "0,0,0"
-check "sixteen pictures written" test "$(ls "$work/vemlo"/[01][0-9].jpg | wc -l)" = 16
+check "sixteen pictures written" test "$(find "$pictures" -maxdepth 1 -name "[01][0-9].jpg" | wc -l)" = 16
 
 # The first tick loads the damaged file: one error box, and its text on
 # standard error. The show goes on behind the box (probed above and below
@@ -113,7 +97,7 @@ check "no second error box" no_box_now
 red_box() { close_colours "$(pixel $((176 + 80)) $((96 + 50)))" "255,0,0" 40; }
 shows_drawing() {
   local c
-  c=($(screen_pixels 176 96 80,50 285,65 310,240))
+  mapfile -t c < <(screen_pixels 176 96 80,50 285,65 310,240)
   close_colours "${c[0]:-}" "255,0,0" 40 && close_colours "${c[1]:-}" "0,0,255" 40 &&
     close_colours "${c[2]:-}" "255,255,0" 40
 }
@@ -133,7 +117,7 @@ mark() { xprop -root -f _VEMLO_E2E 8s -set _VEMLO_E2E "$1"; }
 marks_logged() { [ "$(grep -c PropertyNotify "$work/xev.txt")" -ge "$1" ]; }
 mark_once_logged() { mark before && sleep 0.05 && marks_logged 1; }
 check "xev watches the screen" wait_for 5000 mark_once_logged
-"$work/vemlo-slideshow" 2>/dev/null &
+"$program" 2>/dev/null &
 second=$!
 ended() { ! kill -0 "$second" 2>/dev/null; }
 check "a second instance ends" wait_for 5000 ended
@@ -161,8 +145,8 @@ check "and the program ends" wait_for 5000 closed
 kill -KILL "$first" 2>/dev/null
 wait "$first" 2>/dev/null
 first=""
-check "the sixteen pictures are deleted" test -z "$(ls "$work/vemlo"/[01][0-9].jpg 2>/dev/null)"
-check "the user's own file stays" test -f "$work/vemlo/01a.jpg"
+check "the sixteen pictures are deleted" test -z "$(ls "$pictures"/[01][0-9].jpg 2>/dev/null)"
+check "the user's own file stays" test -f "$pictures/01a.jpg"
 
 # Termination signals close the slideshow as the key does. Each start is a
 # job of its own (set -m), so that SIGINT is not ignored as in a script's
@@ -170,7 +154,7 @@ check "the user's own file stays" test -f "$work/vemlo/01a.jpg"
 write_settings 1
 for signal in TERM INT HUP; do
   set -m
-  "$work/vemlo-slideshow" 2>"$work/stderr-$signal.txt" &
+  "$program" 2>"$work/stderr-$signal.txt" &
   first=$!
   set +m
   check "SIG$signal: the slideshow is shown" wait_for 10000 window_shown
@@ -181,7 +165,7 @@ for signal in TERM INT HUP; do
   wait "$first" 2>/dev/null
   check "SIG$signal: with status 0" test $? = 0
   first=""
-  check "SIG$signal: the sixteen pictures are deleted" test -z "$(ls "$work/vemlo"/[01][0-9].jpg 2>/dev/null)"
+  check "SIG$signal: the sixteen pictures are deleted" test -z "$(ls "$pictures"/[01][0-9].jpg 2>/dev/null)"
   check "SIG$signal: no box stays" wait_for 3000 no_box
 done
 
@@ -189,10 +173,10 @@ done
 # waits for nobody: the window shows at once, the show goes on behind the
 # box, and a termination signal still closes the slideshow and deletes its
 # pictures.
-: >"$work/vemlo/00a.jpg"
+: >"$pictures/00a.jpg"
 for signal in TERM INT HUP; do
   set -m
-  "$work/vemlo-slideshow" 2>"$work/stderr-startup-$signal.txt" &
+  "$program" 2>"$work/stderr-startup-$signal.txt" &
   first=$!
   set +m
   box_check "start-up box, SIG$signal: the box is shown" wait_for 10000 find_message_box
@@ -208,10 +192,10 @@ for signal in TERM INT HUP; do
   check "start-up box, SIG$signal: with status 0" test $? = 0
   first=""
   check "start-up box, SIG$signal: the sixteen pictures are deleted" \
-    test -z "$(ls "$work/vemlo"/[01][0-9].jpg 2>/dev/null)"
+    test -z "$(ls "$pictures"/[01][0-9].jpg 2>/dev/null)"
   check "start-up box, SIG$signal: no box stays" wait_for 3000 no_box
 done
-rm -f "$work/vemlo/00a.jpg"
+rm -f "$pictures/00a.jpg"
 
 # The same for settings files that cannot be read: each is reported in a
 # box (its text on standard error), and SIGTERM still ends the slideshow.
@@ -230,7 +214,7 @@ hostile_settings() {
 }
 for case in no-number nul huge random-bytes a-folder dangling-link utf16-odd; do
   hostile_settings "$case"
-  "$work/vemlo-slideshow" 2>"$work/stderr-settings-$case.txt" &
+  "$program" 2>"$work/stderr-settings-$case.txt" &
   first=$!
   box_check "settings ($case): a box is shown" wait_for 10000 find_message_box
   check "settings ($case): its text is on standard error" \
@@ -253,8 +237,8 @@ rm -rf "$VEMLO_SETTINGS"
 # The X server goes while a box is open: the slideshow ends at once and says
 # so once (the box, a process of its own, loses the display too).
 write_settings 1
-: >"$work/vemlo/00a.jpg"
-"$work/vemlo-slideshow" 2>"$work/stderr-lost.txt" &
+: >"$pictures/00a.jpg"
+"$program" 2>"$work/stderr-lost.txt" &
 first=$!
 box_check "display lost under a box: the box is shown" wait_for 10000 find_message_box
 stop_xvfb

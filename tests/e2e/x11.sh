@@ -1,5 +1,8 @@
+# shellcheck shell=bash disable=SC2034 # it sets variables for the scripts that source it
 # Helpers for scripts that run the slideshow on a private X server.
-# Source it; it defines start_xvfb, pixel, wait_for and friends.
+# Source it; it defines e2e_start, start_xvfb, pixel, wait_for and friends,
+# and sets here to the folder of the end-to-end scripts.
+here=$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")
 
 # One check of a test: prints "ok: what" or "FAILED: what" and counts the
 # failures in $failures: check "what" command...
@@ -10,36 +13,110 @@ check() {
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
 
+# The start of an end-to-end script: e2e_start PROGRAM copies the program
+# into a temporary folder of its own ($work/program, its pictures beside it in
+# $pictures) and sets binary (the program's path), program (the copy) and
+# the settings file; on exit the script's background jobs still running are
+# killed, the X server stopped and the folder removed.
+e2e_start() {
+  binary=$(readlink -f "$1")
+  work=$(mktemp -d)
+  trap e2e_finish EXIT
+  mkdir "$work/program"
+  program=$work/program/vemlo-slideshow
+  pictures=$work/program/vemlo
+  cp "$binary" "$program"
+  export VEMLO_SETTINGS="$work/settings.reg"
+  # (A sanitizer build would add its list of suppressions used.)
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
+}
+
+e2e_finish() {
+  local pid
+  for pid in $(jobs -p); do
+    [ "$pid" = "${XVFB_PID:-}" ] || kill -KILL "$pid" 2>/dev/null
+  done
+  stop_xvfb
+  release_display
+  rm -rf "$work"
+}
+
+# True when display N is served by our Xvfb alone: every socket listening
+# under its name (the file and the abstract one) is XVFB_PID's. Another run's
+# server on the same number would not be.
+display_is_ours() {
+  local listeners
+  listeners=$(ss -xlpH 2>/dev/null |
+    awk -v file="/tmp/.X11-unix/X$1" -v abstract="@/tmp/.X11-unix/X$1" '$5 == file || $5 == abstract')
+  [ -n "$listeners" ] && ! grep -qv "pid=$XVFB_PID," <<<"$listeners"
+}
+
 # Starts Xvfb on a display it chooses itself (-displayfd: other runs share
-# the machine) with the given screen size; sets DISPLAY and XVFB_PID.
-# -noreset keeps the server (and the pointer) as it is when the last client
-# goes.
+# the machine) with the given screen size; sets DISPLAY and XVFB_PID once the
+# display is our server's and answers. -noreset keeps the server (and the
+# pointer) as it is when the last client goes.
 start_xvfb() {
   local size=${1:-1280x1024}
-  local number_file
+  local number_file number=""
   number_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   XVFB_PID=$!
-  local i
-  for i in $(seq 1 200); do
-    if [ -s "$number_file" ] && grep -q . "$number_file"; then
-      export DISPLAY=":$(head -n 1 "$number_file" | tr -dc 0-9)"
-      rm -f "$number_file"
-      for i in $(seq 1 100); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-        sleep 0.05
-      done
+  for _ in $(seq 1 200); do
+    if grep -q '^[0-9][0-9]*$' "$number_file"; then
+      number=$(head -n 1 "$number_file")
       break
     fi
     kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.05
   done
   rm -f "$number_file"
-  echo "could not start Xvfb" >&2
+  if [ -z "$number" ]; then
+    echo "could not start Xvfb" >&2
+    return 1
+  fi
+  if ! display_is_ours "$number"; then
+    echo "display :$number is not served by our Xvfb (pid $XVFB_PID):" >&2
+    ss -xlpH | grep -F "X11-unix/X$number " >&2
+    return 1
+  fi
+  export DISPLAY=":$number"
+  wait_for 5000 xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+  echo "Xvfb on :$number does not answer" >&2
   return 1
 }
 
-stop_xvfb() { [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null || true; }
+stop_xvfb() {
+  [ -n "${XVFB_PID:-}" ] || return 0
+  kill "$XVFB_PID" 2>/dev/null
+  wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=""
+}
+
+# Sets UNANSWERED_DISPLAY to a display no server answers while the script
+# runs: one of :200 to :299 with no socket, whose lock file (that a server
+# for a fixed display takes before it listens) this script takes first; an
+# Xvfb choosing its own display starts from :0. release_display gives it back.
+claim_unanswered_display() {
+  local n
+  for n in $(seq 200 299); do
+    [ -e "/tmp/.X11-unix/X$n" ] && continue
+    ss -xlH 2>/dev/null | awk -v a="@/tmp/.X11-unix/X$n" '$5 == a { found = 1 } END { exit !found }' &&
+      continue
+    # noclobber: the lock is made only if nobody has it.
+    if (set -C && printf '%10d\n' "$$" >"/tmp/.X$n-lock") 2>/dev/null; then
+      UNANSWERED_DISPLAY=":$n"
+      UNANSWERED_LOCK="/tmp/.X$n-lock"
+      return 0
+    fi
+  done
+  echo "no display number free in :200 to :299" >&2
+  return 1
+}
+
+release_display() {
+  [ -n "${UNANSWERED_LOCK:-}" ] && rm -f "$UNANSWERED_LOCK"
+  UNANSWERED_LOCK=""
+}
 
 # The colour of the screen pixel at (x, y) as "r,g,b".
 pixel() {

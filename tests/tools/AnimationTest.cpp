@@ -47,6 +47,25 @@ TBitmap QuarteredPicture(int width, int height, TPixel a, TPixel b) {
   return p;
 }
 
+// How far the means of blocks of 8 x 8 pixels are apart, averaged over the
+// blocks and the three channels: the error the eye sees from a step back,
+// which dithering is for; the noise it trades for it cancels out here.
+double BlockMeanError(const TBitmap& a, const TBitmap& b) {
+  double total = 0;
+  int blocks = 0;
+  for (int by = 0; by + 8 <= a.Height(); by += 8)
+    for (int bx = 0; bx + 8 <= a.Width(); bx += 8)
+      for (int shift : {0, 8, 16}) {
+        int sum = 0;
+        for (int y = by; y < by + 8; ++y)
+          for (int x = bx; x < bx + 8; ++x)
+            sum += int(a.At(x, y) >> shift & 255) - int(b.At(x, y) >> shift & 255);
+        total += std::abs(sum / 64.0);
+        ++blocks;
+      }
+  return total / blocks;
+}
+
 class RenderAnimation : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,17 +153,19 @@ TEST_F(RenderAnimation, WebpHasEveryFrameOfTheRunWithItsTime) {
 // pictures spreads its colours over red and green (the gradients) with blue
 // almost fixed: 256 squares over 256 x 256 levels are 16 levels a side, a
 // mean error of 16 / 4 = 4 in two channels and about 0 in the third, under 3
-// over all three. Ordered dithering adds offsets of up to 15 levels (8 on
-// average) that the nearest colour only partly takes back; error diffusion
-// trades the error for noise of about the same size, at most twice it.
+// over all three. Either dithering trades that error for noise of about the
+// same size, at most twice it, and in return keeps the mean of a block of
+// 8 x 8 closer: measured 0.76 levels without, 0.39 ordered, 0.42 by error
+// diffusion.
 TEST_F(RenderAnimation, GifHasEveryFrameOfTheRunWithItsTimeInItsOwnColours) {
   const struct {
     std::string Options;
     double MaxMeanError;
+    double MaxBlockMeanError;
   } cases[] = {
-      {"", 3},
-      {"--dither ordered", 12},
-      {"--dither floyd-steinberg", 6},
+      {"", 3, 1},
+      {"--dither ordered", 6, 0.55},
+      {"--dither floyd-steinberg", 6, 0.55},
   };
   const std::string pictures = Pictures(SmoothPicture(200, 150, 40), SmoothPicture(200, 150, 200));
   const std::vector<TBitmap> frames = FramesOf(pictures + " --style Fade");
@@ -160,6 +181,7 @@ TEST_F(RenderAnimation, GifHasEveryFrameOfTheRunWithItsTimeInItsOwnColours) {
     for (size_t i = 0; i < 25; ++i) {
       EXPECT_EQ(a.Times[i], i == 24 ? 100 : 4) << i;
       EXPECT_LT(test::MeanError(a.Frames[i], frames[i]), c.MaxMeanError) << i;
+      EXPECT_LT(BlockMeanError(a.Frames[i], frames[i]), c.MaxBlockMeanError) << i;
     }
   }
   // Style 1 shows parts of either picture: never more than 8 colours.

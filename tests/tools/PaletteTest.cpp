@@ -77,10 +77,10 @@ TEST(Palette, ManyColoursGetTheNearestOf256) {
 // 115 whose 16 levels fall into 2 or 3 of the median cut's cells of 8, so
 // that the palette can follow it only in steps of about 6. Without dithering
 // a stretch of the ramp takes the nearest step, off by up to half of one;
-// error diffusion mixes the steps so that a block of 16 x 16 keeps its mean
+// dithering mixes the steps so that a block of 16 x 16 keeps its mean
 // closer. Left out: the ramp's first rows, which take the noise's error, and
 // its ends, past the palette's last grey.
-TEST(Palette, ErrorDiffusionKeepsTheMeanOfABlockCloser) {
+TEST(Palette, DitheringKeepsTheMeanOfABlockCloser) {
   TBitmap picture = test::RandomPicture(128, 128, 9);
   for (int y = 64; y < 128; ++y)
     for (int x = 0; x < 128; ++x) {
@@ -101,7 +101,10 @@ TEST(Palette, ErrorDiffusionKeepsTheMeanOfABlockCloser) {
         }
     return worst;
   };
-  EXPECT_LT(rampError(TDither::FloydSteinberg), 0.75 * rampError(TDither::None));
+  const double plain = rampError(TDither::None);
+  EXPECT_GT(plain, 1.0);  // the ramp is one the palette cannot follow
+  for (const TDither dither : {TDither::Ordered, TDither::FloydSteinberg})
+    EXPECT_LT(rampError(dither), 0.75 * plain) << int(dither);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_map>
 
 namespace vemlo {
@@ -152,19 +153,69 @@ void MapNearest(const TBitmap& frame, TIndexedFrame& out) {
   for (size_t i = 0; i < count; ++i) out.Indices[i] = nearest(Channels(frame.Pixels()[i]));
 }
 
-// A 4 x 4 Bayer threshold added to every channel, about one palette step
-// (256 colours in a cube of 256 levels are some 40 levels apart) from low to
-// high.
+// Ordered dithering for a palette of any shape. Each colour is taken as a mix
+// of two entries: its nearest, and the one across from it whose line from
+// the nearest passes closest to the colour (a little weight on the pair's
+// distance, so that of two mixes about as close the finer one is taken),
+// in the share that comes closest. An 8 x 8 Bayer threshold then picks one
+// of the two per pixel, so that a block of a smooth stretch keeps the mix's
+// mean where the nearest colour alone is off by up to half a step.
+class TMixes {
+ public:
+  struct TMix {
+    uint8_t Near, Far;
+    int Share;  // of Far, in 64ths
+  };
+
+  explicit TMixes(const std::vector<TPixel>& palette) : FPalette(palette), FNearest(palette) {}
+
+  TMix operator()(const TRgb& c) {
+    const TPixel key = PixelFromRGB(uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]));
+    if (const auto found = FCache.find(key); found != FCache.end()) return found->second;
+    const uint8_t nearIndex = FNearest(c);
+    const TRgb near = Channels(FPalette[nearIndex]);
+    const TRgb error{c[0] - near[0], c[1] - near[1], c[2] - near[2]};
+    TMix best{nearIndex, nearIndex, 0};
+    double bestCost = INFINITY;
+    for (size_t i = 0; i < FPalette.size(); ++i) {
+      const TRgb far = Channels(FPalette[i]);
+      const TRgb step{far[0] - near[0], far[1] - near[1], far[2] - near[2]};
+      const int along = error[0] * step[0] + error[1] * step[1] + error[2] * step[2];
+      if (along <= 0) continue;  // the nearest entry itself, or one on the near side
+      const int length = step[0] * step[0] + step[1] * step[1] + step[2] * step[2];
+      const double share = std::min(1.0, double(along) / length);
+      double cost = length / 64.0;
+      for (size_t k = 0; k < 3; ++k) {
+        const double miss = error[k] - share * step[k];
+        cost += miss * miss;
+      }
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = {nearIndex, uint8_t(i), int(std::lround(share * 64))};
+      }
+    }
+    FCache.emplace(key, best);
+    return best;
+  }
+
+ private:
+  const std::vector<TPixel>& FPalette;
+  TNearest FNearest;
+  std::unordered_map<TPixel, TMix> FCache;
+};
+
 void MapOrdered(const TBitmap& frame, TIndexedFrame& out) {
-  static constexpr int Bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  constexpr int Spread = 32;
-  TNearest nearest(out.Palette);
+  static constexpr int Bayer[8][8] = {
+      {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+      {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+      {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+      {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
+  TMixes mixes(out.Palette);
   for (int y = 0; y < frame.Height(); ++y)
     for (int x = 0; x < frame.Width(); ++x) {
-      const int offset = (2 * Bayer[y & 3][x & 3] + 1 - 16) * Spread / 32;
-      TRgb c = Channels(frame.At(x, y));
-      for (int& v : c) v = Clamped(v + offset);
-      out.Indices[size_t(y) * size_t(frame.Width()) + size_t(x)] = nearest(c);
+      const TMixes::TMix mix = mixes(Channels(frame.At(x, y)));
+      out.Indices[size_t(y) * size_t(frame.Width()) + size_t(x)] =
+          Bayer[y & 7][x & 7] < mix.Share ? mix.Far : mix.Near;
     }
 }
 

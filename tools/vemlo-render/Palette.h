@@ -8,8 +8,8 @@
 namespace vemlo {
 
 // How a frame's colours are spread over its palette where they have no
-// exact entry: nearest colour only, a 4 x 4 Bayer pattern, or Floyd–Steinberg
-// error diffusion.
+// exact entry: nearest colour only, an 8 x 8 Bayer pattern of two entries
+// mixed, or Floyd–Steinberg error diffusion.
 enum class TDither { None, Ordered, FloydSteinberg };
 
 // A frame in at most 256 colours: Indices holds one palette index per pixel,
