@@ -1,7 +1,8 @@
 #pragma once
 
 // The slideshow's main window: a black, borderless window covering the
-// screen, with one transition view and one timer. At start it writes its
+// screen, with its transition view, the timer of the pictures and the timer
+// that clears a note. At start it writes its
 // sixteen pictures into the folder "vemlo" beside the program, lists that
 // folder and loads the first picture; once shown, every timer tick loads the
 // next picture and starts a transition with a random style. Any key, a mouse
@@ -19,8 +20,9 @@
 // transition run backwards), a pause, and Escape or q to close; the mouse
 // does nothing. What comes next is the order's (PictureOrder.h): with --keys
 // or --shuffle an order of positions, the list's own round and round or a
-// shuffled one, whose earlier positions "previous" goes back through. With --captions each
-// picture's name and date taken show once its transition has ended.
+// shuffled one, whose earlier positions "previous" goes back through. With
+// --captions each picture's name and date taken show once its transition
+// has ended.
 //
 // As a screensaver the window is another program's: each picture is fitted
 // to it, whatever its size, and to its new size when it changes; input is
