@@ -99,8 +99,10 @@ library_resolves_its_own_symbols() {
 headers_compile() {
   (cd "$installed/include/vemlo" && find . -name '*.h' | sed 's|^\./||' | sort) |
     sed 's|.*|#include "&"|' >"$work/headers.cpp"
-  [ -s "$work/headers.cpp" ] &&
-    "$cxx" -std=c++20 -fsyntax-only $(pkg-config --cflags vemlo) "$work/headers.cpp"
+  [ -s "$work/headers.cpp" ] || return 1
+  local cflags
+  read -ra cflags <<<"$(pkg-config --cflags vemlo)"
+  "$cxx" -std=c++20 -fsyntax-only "${cflags[@]}" "$work/headers.cpp"
 }
 check_library() {
   check "libvemlo.so exports the view" library_exports_the_view
@@ -128,11 +130,13 @@ check_files() {
 }
 
 build_with_cmake() {
-  cmake -S "$source/examples" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$installed" \
+  if ! { cmake -S "$source/examples" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$installed" \
     -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
     >"$work/cmake.log" 2>&1 &&
-    cmake --build "$work/cmake" >>"$work/cmake.log" 2>&1 ||
-    { cat "$work/cmake.log"; return 1; }
+    cmake --build "$work/cmake" >>"$work/cmake.log" 2>&1; }; then
+    cat "$work/cmake.log"
+    return 1
+  fi
 }
 found_in_root() {
   grep -qx "vemlo_DIR:PATH=$installed/$libdir/cmake/vemlo" "$work/cmake/CMakeCache.txt"
@@ -208,7 +212,7 @@ check_installed_slideshow() {
     "$installed/bin/vemlo-slideshow" 2>"$work/slideshow.log" &
   pid=$!
   local pictures=$user_dir/runtime/vemlo-slideshow
-  count() { ls "$pictures"/[01][0-9].jpg 2>/dev/null | wc -l; }
+  count() { find "$pictures" -maxdepth 1 -name '[01][0-9].jpg' 2>/dev/null | wc -l; }
   # The view sits at (176, 96); picture 1 fills it.
   shown() { local c; c=$(pixel $((176 + 387)) $((96 + 300))); [ -n "$c" ] && [ "$c" != 0,0,0 ]; }
   check "installed, run by a user who cannot write beside it: it shows a picture" wait_for 15000 shown
