@@ -9,6 +9,12 @@ PREFIX ?= /usr/local
 # The Debian packages `deps` installs: "build" (building, installing and
 # running) or "test" (that, and what the tests and benchmarks need).
 DEPS_SET ?= build
+# Warnings are errors where the project checks itself: `make test`, `asan`
+# and `tsan` configure with this; a plain `make` leaves the build's setting.
+WERROR_FLAG =
+# The build's own progress, without a line for every directory the sub-makes
+# of CMake's build enter and leave.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build test run bench asan tsan install uninstall gallery format clean
 
@@ -18,12 +24,13 @@ deps:
 	@scripts/install-deps $(DEPS_SET)
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(WERROR_FLAG) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: DEPS_SET = test
+test: WERROR_FLAG = -DVEMLO_WERROR=ON
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
@@ -45,14 +52,15 @@ bench: configure
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:
-	@$(MAKE) --no-print-directory test BUILD=build-asan \
+	@$(MAKE) test BUILD=build-asan \
 	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DVEMLO_SANITIZE=address,undefined"
 
 # The threaded layers (framework and view) and the slideshow, whose next
 # picture is read on a thread of its own, under ThreadSanitizer.
 tsan: DEPS_SET = test
 tsan: deps
-	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVEMLO_SANITIZE=thread >/dev/null
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVEMLO_SANITIZE=thread -DVEMLO_WERROR=ON \
+	  >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target framework_test view_test compose_test slideshow_test
 	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest -j $(JOBS) --output-on-failure -R '^(framework|view|compose|slideshow)\.'
@@ -77,4 +85,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf build build-asan build-tsan
+	@rm -rf build build-asan build-tsan build-release build-debian build-fuzz

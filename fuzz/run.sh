@@ -24,7 +24,7 @@ else
 fi
 [ ${#names[@]} -gt 0 ] || { echo "fuzz: no seed corpus in fuzz/corpus" >&2; exit 1; }
 
-build=build-fuzz
+build="build-fuzz"
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMLO_FUZZ=ON -DVEMLO_SANITIZE=address,undefined \
   -DBUILD_TESTING=OFF >/dev/null

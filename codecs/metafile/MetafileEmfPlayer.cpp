@@ -177,7 +177,7 @@ void Text(TMetafileReader& r, TMetafileCanvas& canvas, bool wide) {
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
       const char32_t low = char32_t(chars[2 * i + 2] | chars[2 * i + 3] << 8);
       if (low >= 0xDC00 && low < 0xE000) {
-        text += 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        text += char32_t(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
         text += U'\u200B';  // keeps one entry per UTF-16 unit, for the advances
         ++i;
         continue;

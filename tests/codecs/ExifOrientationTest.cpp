@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -97,8 +98,12 @@ TBytes ExifWithOrientation(uint32_t orientation, bool bigEndian = true) {
 
 TBytes Segment(uint8_t marker, const TBytes& payload, size_t claimedLength = 0) {
   const size_t length = claimedLength != 0 ? claimedLength : payload.size() + 2;
-  TBytes out = {0xFF, marker, uint8_t(length >> 8), uint8_t(length)};
-  out.insert(out.end(), payload.begin(), payload.end());
+  TBytes out(4 + payload.size());
+  out[0] = 0xFF;
+  out[1] = marker;
+  out[2] = uint8_t(length >> 8);
+  out[3] = uint8_t(length);
+  std::copy(payload.begin(), payload.end(), out.begin() + 4);
   return out;
 }
 

@@ -123,10 +123,14 @@ convert ramp.ppm -define tiff:tile-geometry=16x16 ramp-tiled.tif
 convert ramp.ppm -interlace Plane ramp-planar.tif
 convert ramp.ppm -orient BottomLeft ramp-bottomleft.tif
 convert quad.png grays.png quad-multipage.tif
-convert ramp.ppm $half_alpha ramp-alpha.tif
-convert ramp.ppm $half_alpha -define tiff:alpha=associated ramp-assoc.tif
-convert grays.png -colorspace Gray $half_alpha grays-alpha.tif
-convert grays.png -colorspace Gray $half_alpha -define tiff:alpha=associated grays-assoc.tif
+# $half_alpha is several arguments: split on purpose.
+# shellcheck disable=SC2086
+{
+  convert ramp.ppm $half_alpha ramp-alpha.tif
+  convert ramp.ppm $half_alpha -define tiff:alpha=associated ramp-assoc.tif
+  convert grays.png -colorspace Gray $half_alpha grays-alpha.tif
+  convert grays.png -colorspace Gray $half_alpha -define tiff:alpha=associated grays-assoc.tif
+}
 for f in quad-none ramp-lzw ramp-lzw-predictor ramp-zip ramp-packbits ramp-zstd ramp-lzma \
     quad-jpeg quad-ycbcr-jpeg ramp-16 grays-gray grays-gray16 quad-palette ramp-palette \
     bits-bilevel bits-group4 quad-tiled ramp-tiled ramp-planar ramp-bottomleft quad-multipage \

@@ -25,7 +25,9 @@ inline void PutLittleEndian32(TBytes& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 inline void Append(TBytes& out, std::initializer_list<uint8_t> bytes) {
-  out.insert(out.end(), bytes);
+  // Byte by byte: GCC 12's -Warray-bounds misreads a range insert into a
+  // vector of one byte.
+  for (uint8_t b : bytes) out.push_back(b);
 }
 
 // A JPEG segment: marker, length, payload.
