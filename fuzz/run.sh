@@ -60,7 +60,7 @@ run() {
   return 1
 }
 
-# Two at a time: the machines have two cores.
+# Two at a time, which CI's smallest machines (two cores) can run side by side.
 status=0
 pids=()
 for name in "${names[@]}"; do
