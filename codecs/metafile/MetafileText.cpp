@@ -52,6 +52,7 @@ void SetColor(cairo_t* cr, TColorRef c) {
 #if defined(VEMLO_ADDRESS_SANITIZER)
 // Fontconfig loses a few blocks while it parses its configuration files, once
 // per process; LeakSanitizer is told so that builds with it stay quiet.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's own name
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
