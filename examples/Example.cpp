@@ -43,7 +43,13 @@ class TExampleForm : public vemlo::TForm {
     FView->SetStretch(true);
     FView->SetStretchFine(true);
     FView->SetStyle(style);
-    FView->OnComplete = [this](vemlo::TObject*) { FTimer->SetEnabled(true); };
+    FView->OnComplete = [this](vemlo::TObject*) {
+      // A run repaints only where the new picture is shown: when it is
+      // narrower or shorter than the one before, the edges of that one
+      // would stay beside it. One whole paint puts the background there.
+      FView->Invalidate();
+      FTimer->SetEnabled(true);
+    };
 
     // After each transition, a pause, then the other picture.
     FTimer = std::make_unique<vemlo::TTimer>();
