@@ -26,10 +26,6 @@ std::string Reason(int error) {
   throw EFileError("Cannot read " + Quoted(path) + ": " + why);
 }
 
-[[noreturn]] void FailWrite(const std::filesystem::path& path, int error) {
-  throw EFileError("Cannot write " + Quoted(path) + ": " + Reason(error));
-}
-
 // Owns one open file descriptor.
 class TFileDescriptor {
  public:
@@ -130,13 +126,15 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-int ReplaceFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                        TFlush flush) {
-  if (path.filename().empty()) return EISDIR;
+EFileError FileWriteError(const std::filesystem::path& path, int error) {
+  return EFileError("Cannot write " + Quoted(path) + ": " + Reason(error));
+}
 
+int WriteTemporaryBeside(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                         TFlush flush, std::filesystem::path& made) {
   int fd = -1;
   std::filesystem::path temporaryPath;
-  if (const int error = CreateTemporaryBeside(path, temporaryPath, fd); error != 0) return error;
+  if (const int error = CreateTemporaryBeside(target, temporaryPath, fd); error != 0) return error;
   TTemporaryFile temporary(temporaryPath);
   TFileDescriptor file(fd);
 
@@ -151,6 +149,18 @@ int ReplaceFileContents(const std::filesystem::path& path, std::span<const uint8
   }
   if (flush == TFlush::BeforeRename && ::fsync(file.Get()) != 0) return errno;
   if (const int error = file.Close(); error != 0) return error;
+  temporary.Keep();
+  made = temporaryPath;
+  return 0;
+}
+
+int ReplaceFileContents(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                        TFlush flush) {
+  if (path.filename().empty()) return EISDIR;
+  std::filesystem::path temporaryPath;
+  if (const int error = WriteTemporaryBeside(path, bytes, flush, temporaryPath); error != 0)
+    return error;
+  TTemporaryFile temporary(temporaryPath);
   if (::rename(temporary.Path().c_str(), path.c_str()) != 0) return errno;
   temporary.Keep();
   return 0;
@@ -160,7 +170,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint
   // Without the flush a crash soon after the rename could leave an empty file
   // where the old one was.
   if (const int error = ReplaceFileContents(path, bytes, TFlush::BeforeRename); error != 0)
-    FailWrite(path, error);
+    throw FileWriteError(path, error);
 }
 
 }  // namespace vemlo

@@ -37,9 +37,19 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& made,
                           int& fd);
 
-// Whether ReplaceFileContents flushes the new file to disk before it takes
-// the old one's place.
+// Whether a new file is flushed to disk before it takes the old one's place.
 enum class TFlush { None, BeforeRename };
+
+// Writes bytes to a new temporary file beside target (CreateTemporaryBeside),
+// flushed to disk when flush asks, and closes it; its path goes to made.
+// Returns 0, or the errno value of the step that failed; the temporary is
+// then removed. Raises nothing.
+int WriteTemporaryBeside(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                         TFlush flush, std::filesystem::path& made);
+
+// The error a write of path that failed with errno value error raises:
+// "Cannot write '<path>': <reason>".
+EFileError FileWriteError(const std::filesystem::path& path, int error);
 
 // Replaces the file at path with bytes through a new temporary file in the
 // same folder (named ".<name>.<pid>.<n>.<time>.tmp", created exclusively, so

@@ -11,37 +11,6 @@
 #include "codecs/PngEncoder.h"
 
 namespace vemlo {
-namespace {
-
-[[noreturn]] void FailWrite(const std::filesystem::path& path, int error) {
-  throw EFileError("Cannot write '" + path.string() +
-                   "': " + std::generic_category().message(error));
-}
-
-// Writes bytes to a descriptor, flushed to disk, and closes it; 0 or an
-// errno value. The flush: a crash soon after the renames leaves no empty frames.
-int WriteAndClose(int fd, const std::vector<uint8_t>& bytes) {
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      const int error = errno;
-      ::close(fd);
-      return error;
-    }
-    written += size_t(put);
-  }
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return error;
-  }
-  return ::close(fd) == 0 ? 0 : errno;
-}
-
-}  // namespace
-
 std::string FrameFileName(int index) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%03d.png", index);
@@ -83,19 +52,19 @@ void TFramesFolder::Undo() {
 
 void TFramesFolder::Add(const TBitmap& frame) {
   const std::filesystem::path target = FFolder / FrameFileName(int(FFrames.size()));
-  const std::vector<uint8_t> bytes = EncodePng(frame);
   std::filesystem::path temporary;
-  int fd = -1;
-  if (const int error = CreateTemporaryBeside(target, temporary, fd); error != 0)
-    FailWrite(target, error);
+  // Flushed: a crash soon after the renames leaves no empty frames.
+  if (const int error =
+          WriteTemporaryBeside(target, EncodePng(frame), TFlush::BeforeRename, temporary);
+      error != 0)
+    throw FileWriteError(target, error);
   FFrames.push_back({temporary, target});
-  if (const int error = WriteAndClose(fd, bytes); error != 0) FailWrite(target, error);
 }
 
 void TFramesFolder::Commit() {
   for (const TFrame& frame : FFrames)
     if (std::rename(frame.Temporary.c_str(), frame.Target.c_str()) != 0)
-      FailWrite(frame.Target, errno);
+      throw FileWriteError(frame.Target, errno);
   FCommitted = true;
 }
 
